@@ -1,0 +1,69 @@
+// Drawing surfaces and the raster blit.
+//
+// A surface is a 32-bit image, one 0x00RRGGBB word per pixel. The system names surfaces by 32-bit
+// handles (the values it keeps in the sprite catalogue and fetches from windows before each blit);
+// the handle table maps them back. Handles are never reused, so a handle whose surface is gone
+// stays invalid: a blit from it copies nothing and reports failure, which no caller examines.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace rt {
+
+using Pixel = std::uint32_t;  // 0x00RRGGBB
+
+constexpr Pixel rgb(int r, int g, int b) {
+    return (static_cast<Pixel>(r & 0xFF) << 16) | (static_cast<Pixel>(g & 0xFF) << 8) |
+           static_cast<Pixel>(b & 0xFF);
+}
+
+namespace colour {
+inline constexpr Pixel black = rgb(0, 0, 0);
+inline constexpr Pixel white = rgb(255, 255, 255);
+inline constexpr Pixel red = rgb(255, 0, 0);
+inline constexpr Pixel lime = rgb(0, 255, 0);
+inline constexpr Pixel blue = rgb(0, 0, 255);
+inline constexpr Pixel yellow = rgb(255, 255, 0);
+inline constexpr Pixel magenta = rgb(255, 0, 255);
+inline constexpr Pixel olive = rgb(128, 128, 0);
+}  // namespace colour
+
+struct Surface {
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> pixels;  // row-major, top row first
+
+    Surface() = default;
+    Surface(int w, int h, Pixel fill = colour::black)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+
+    const Pixel& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    Pixel& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    void fill(Pixel p) { pixels.assign(pixels.size(), p); }
+};
+
+using Handle = std::int32_t;
+
+// Raster operations of the blit.
+inline constexpr std::int32_t SRCCOPY = 0x00CC0020;   // dst = src
+inline constexpr std::int32_t SRCAND = 0x008800C6;    // dst = dst AND src
+inline constexpr std::int32_t SRCPAINT = 0x00EE0086;  // dst = dst OR src
+
+class SurfaceTable {
+public:
+    Handle add(Surface* surface);
+    void remove(Handle h);
+    Surface* find(Handle h) const;
+
+private:
+    std::unordered_map<Handle, Surface*> surfaces_;
+    Handle next_ = 0x0A010000;  // arbitrary, recognisable, non-zero
+};
+
+// Copy a w x h rectangle from src (at sx, sy) to dst (at x, y) with a raster operation, clipped to
+// both surfaces. Returns false when a surface is missing or the operation is unknown.
+bool blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, std::int32_t rop);
+
+}  // namespace rt
