@@ -23,6 +23,12 @@ inline constexpr int vbKeyA = 65;
 inline constexpr int vbKeyP = 80;
 inline constexpr int vbKey0 = 48;
 inline constexpr int vbKeyF1 = 112;  // F2 to F12 follow
+inline constexpr int vbKeyF11 = 122;
+
+// Modifier keys held with a key (Event::modifiers): either key of each pair.
+inline constexpr int kShiftHeld = 1;
+inline constexpr int kControlHeld = 2;
+inline constexpr int kAltHeld = 4;
 
 // Message box styles and answers.
 inline constexpr int vbYesNo = 4;

@@ -62,6 +62,15 @@ void HeadlessBackend::destroyWindow(rt::WindowId id) {
 
 void HeadlessBackend::setCaption(rt::WindowId id, const std::string& caption) { windows_[id].caption = caption; }
 
+void HeadlessBackend::setFullScreen(rt::WindowId id, bool on) {
+    if (const auto it = windows_.find(id); it != windows_.end()) it->second.fullScreen = on;
+}
+
+bool HeadlessBackend::fullScreen(rt::WindowId id) {
+    const auto it = windows_.find(id);
+    return it != windows_.end() && it->second.fullScreen;
+}
+
 bool HeadlessBackend::present(rt::WindowId id, const rt::Surface& screen) {
     now_ += msPerPresent;
     if (presentsFail) return false;
@@ -126,6 +135,12 @@ rt::WindowId HeadlessBackend::openQuestion(const std::string& title, const std::
 }
 
 void HeadlessBackend::closeQuestion(rt::WindowId id) { destroyWindow(id); }
+
+void HeadlessBackend::questionKey(rt::WindowId question, int key, bool down) {
+    rt::Event event{down ? rt::EventType::KeyDown : rt::EventType::KeyUp, question};
+    event.key = key;
+    questionKeys_.push_back(event);
+}
 
 void HeadlessBackend::drawLabelText(rt::Surface&, const rt::LabelText&) {
     // No fonts here: a label shows as its background. Its text is read from the label itself.

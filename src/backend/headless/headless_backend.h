@@ -30,6 +30,7 @@ struct WindowState {
     int height = 0;
     bool shown = false;
     bool destroyed = false;
+    bool fullScreen = false;
     int presents = 0;
 };
 
@@ -78,6 +79,8 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
     const std::string& lastErrorTitle() const { return lastErrorTitle_; }
     std::uint64_t pumps() const { return pumps_; }
+    // The keys the runtime handed to open questions (a pad's), in order.
+    const std::vector<rt::Event>& questionKeys() const { return questionKeys_; }
     bool mouseCaptured() const { return capture_; }
 
     // --- rt::Backend ---
@@ -88,12 +91,15 @@ public:
     void showWindow(rt::WindowId id) override;
     void destroyWindow(rt::WindowId id) override;
     void setCaption(rt::WindowId id, const std::string& caption) override;
+    void setFullScreen(rt::WindowId id, bool on) override;
+    bool fullScreen(rt::WindowId id) override;
     bool present(rt::WindowId id, const rt::Surface& screen) override;
     void setMouseCapture(bool on) override { capture_ = on; }
     bool pollEvent(rt::Event& out) override;
     void waitForEvent(std::uint64_t untilMs) override;
     rt::WindowId openQuestion(const std::string& title, const std::string& prompt) override;
     void closeQuestion(rt::WindowId id) override;
+    void questionKey(rt::WindowId question, int key, bool down) override;
     void drawLabelText(rt::Surface& screen, const rt::LabelText& label) override;
     void showError(const std::string& title, const std::string& text) override;
 
@@ -116,6 +122,7 @@ private:
     };
     std::vector<Answer> answers_;
     std::vector<Question> questions_;
+    std::vector<rt::Event> questionKeys_;
     std::vector<std::string> errors_;
     std::string lastErrorTitle_;
 };
