@@ -38,10 +38,9 @@ int main(int argc, char** argv) {
     const bool outputClosed = openClosedStandardStreams();
     quorvex::Platform platform;
     platform.usage = {"quorvex", "the desktop's own scale factor (GDK_SCALE, or Xft.dpi / 96)"};
-    platform.startBackend = [](const rt::ProgramIdentity& identity, int scale,
-                               bool fullScreen) -> std::unique_ptr<rt::Backend> {
+    platform.startBackend = [](const rt::ProgramIdentity& identity, int scale) -> std::unique_ptr<rt::Backend> {
         try {
-            return std::make_unique<sdl::SdlBackend>(identity, scale, fullScreen);
+            return std::make_unique<sdl::SdlBackend>(identity, scale);
         } catch (const sdl::StartError& error) {
             throw quorvex::BackendStartError(error.what());
         }

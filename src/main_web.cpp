@@ -38,7 +38,7 @@ int main() {
     }
     quorvex::Platform platform;
     platform.usage = {"quorvex", "the page's own"};
-    platform.startBackend = [](const rt::ProgramIdentity& identity, int, bool) -> std::unique_ptr<rt::Backend> {
+    platform.startBackend = [](const rt::ProgramIdentity& identity, int) -> std::unique_ptr<rt::Backend> {
         return std::make_unique<web::WebBackend>(identity);
     };
     platform.writeAnswer = [](const std::string& text) { return std::fputs(text.c_str(), stdout) >= 0; };

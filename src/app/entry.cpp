@@ -24,13 +24,13 @@ int runOrThrow(const Platform& platform, const std::vector<std::string>& argumen
 
     std::unique_ptr<rt::Backend> backend;
     try {
-        backend = platform.startBackend(identity, line.scale, line.fullScreen);
+        backend = platform.startBackend(identity, line.scale);
     } catch (const BackendStartError& error) {
         platform.tellFailure(prefix + "cannot open a window: " + error.what());
         return 1;
     }
     try {
-        return runProgram(*backend, identity, line.passRate);
+        return runProgram(*backend, identity, line.passRate, line.fullScreen);
     } catch (const std::exception& error) {
         // Not one of the system's run-time errors: a fault of our own. The windows are closed by now;
         // say what happened instead of aborting without a word.

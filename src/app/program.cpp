@@ -31,9 +31,10 @@ Program::Program(rt::Runtime& runtime) : forms_(runtime) {
     forms_.declare<frmGame>();
 }
 
-int runProgram(rt::Backend& backend, const rt::ProgramIdentity& identity, std::uint32_t passRate) {
+int runProgram(rt::Backend& backend, const rt::ProgramIdentity& identity, std::uint32_t passRate, bool fullScreen) {
     rt::Runtime runtime(backend, identity);
     runtime.setPassRate(passRate);
+    runtime.setFullScreen(fullScreen);
     Program program(runtime);
     return runtime.run(Main);
 }

@@ -33,7 +33,8 @@ private:
 };
 
 // Runs the program on a back-end, from Main to its end, its loops at `passRate` passes a second (0: as fast
-// as the machine goes); returns the exit status.
-int runProgram(rt::Backend& backend, const rt::ProgramIdentity& identity, std::uint32_t passRate = 0);
+// as the machine goes), its windows in full screen from the start with `fullScreen`; returns the exit status.
+int runProgram(rt::Backend& backend, const rt::ProgramIdentity& identity, std::uint32_t passRate = 0,
+               bool fullScreen = false);
 
 }  // namespace quorvex

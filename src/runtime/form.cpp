@@ -46,6 +46,7 @@ void Form::Show() {
     if (!loaded_ || shown_ || window_ == 0) return;  // the load handler may have unloaded it
     shown_ = true;
     present();
+    if (runtime_.fullScreen()) runtime_.backend().setFullScreen(window_, true);  // shown as the others are
     runtime_.backend().showWindow(window_);
 }
 

@@ -143,6 +143,28 @@ std::uint32_t Runtime::tickCount() {
     return tick;
 }
 
+void Runtime::setFullScreen(bool on) {
+    fullScreen_ = on;
+    for (Form* form : forms_)
+        if (form->isLoaded() && form->isShown()) backend_.setFullScreen(form->window(), on);
+}
+
+bool Runtime::takeScreenKey(const Event& event) {
+    if (event.type == EventType::KeyUp) {
+        const auto held = std::find(screenKeysHeld_.begin(), screenKeysHeld_.end(), event.key);
+        if (held == screenKeysHeld_.end()) return false;
+        screenKeysHeld_.erase(held);  // Alt may be let go first: the Return is ours all the same
+        return true;
+    }
+    if (event.type != EventType::KeyDown) return false;
+    if (event.key != vbKeyF11 && !(event.key == vbKeyReturn && (event.modifiers & kAltHeld) != 0)) return false;
+    if (std::find(screenKeysHeld_.begin(), screenKeysHeld_.end(), event.key) == screenKeysHeld_.end())
+        screenKeysHeld_.push_back(event.key);
+    // The window the key was pressed in tells which way; its auto-repeat switches nothing.
+    if (!event.repeat && !modal()) setFullScreen(!backend_.fullScreen(event.window));
+    return true;
+}
+
 void Runtime::doEvents() {
     if (!passBudget_) {
         pump();
@@ -231,6 +253,7 @@ void Runtime::dispatch(const Event& event) {
         form->invalidate();
         return;
     }
+    if (takeScreenKey(event)) return;
     // While a question is open, the other windows take no input and cannot be closed.
     if (modal()) return;
     switch (event.type) {
@@ -315,6 +338,7 @@ void Runtime::holdPause() {
 void Runtime::dispatchWhilePaused(const Event& event) {
     Form* form = formOf(event.window);
     const bool onPaused = form != nullptr && form == pausedForm_;
+    if (form != nullptr && takeScreenKey(event)) return;
     switch (event.type) {
         case EventType::KeyDown:
             if (onPaused && !event.repeat && (event.key == vbKeyP || event.key == vbKeyPause)) {

@@ -63,6 +63,10 @@ public:
     // slept through reads that millisecond.
     std::uint32_t tickCount();
     bool paused() const { return pausedForm_ != nullptr; }
+    // Whether the windows show in full screen: F11 or Alt+Enter switches them all, one shown later
+    // follows.
+    bool fullScreen() const { return fullScreen_; }
+    void setFullScreen(bool on);
     int msgBox(const std::string& prompt, int style, const std::string& title);
     [[noreturn]] void end();
 
@@ -80,6 +84,9 @@ private:
     void pump();  // one round of events, timers and repaints: the runtime's own loops, which never wait here
     void dispatchEvents();
     void dispatch(const Event& event);
+    // F11 or Alt+Enter (either Alt), pressed or released: switches every window between the window and
+    // full screen on the press, outside a question. True when the event is such a key: no form sees it.
+    bool takeScreenKey(const Event& event);
     void dispatchTimers(std::uint64_t now);
     Form* pausableForm() const;
     void pause(Form& form);
@@ -114,6 +121,8 @@ private:
     std::optional<std::uint32_t> lastTickRead_;  // under a pass rate: the latest time a pass has read
     std::uint64_t quietUntilMs_ = 0;             // at a pass rate: the running loop has nothing to do before then
     Form* pausedForm_ = nullptr;
+    bool fullScreen_ = false;
+    std::vector<int> screenKeysHeld_;  // F11 or Return pressed with Alt: their releases are the runtime's too
     std::uint64_t pausedAtMs_ = 0;
 };
 

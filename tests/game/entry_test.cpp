@@ -21,15 +21,12 @@ struct FakePlatform {
     bool answerWritable = true;
     int backendsStarted = 0;
     int scaleAsked = -1;
-    bool fullScreenAsked = false;
 
     explicit FakePlatform(UsageFacts usage = {"Quorvex.exe", "the monitor's own scale (its DPI / 96)"}) {
         platform.usage = usage;
-        platform.startBackend = [this](const rt::ProgramIdentity&, int scale,
-                                       bool fullScreen) -> std::unique_ptr<rt::Backend> {
+        platform.startBackend = [this](const rt::ProgramIdentity&, int scale) -> std::unique_ptr<rt::Backend> {
             ++backendsStarted;
             scaleAsked = scale;
-            fullScreenAsked = fullScreen;
             throw BackendStartError("no display here");
         };
         platform.writeAnswer = [this](const std::string& text) {
@@ -73,17 +70,34 @@ TEST(Entry, RefusalsAndUnwritableAnswersEndBeforeAnyWindow) {
     EXPECT_EQ(unwritable.backendsStarted + refused.backendsStarted, 0);
 }
 
-TEST(Entry, TheScaleAndFullScreenReachTheBackEndAndAFailedStartIsSaidInOneLine) {
+TEST(Entry, TheScaleReachesTheBackEndFullScreenTheWindowsAndAFailedStartIsSaidInOneLine) {
     FakePlatform platform;
     EXPECT_EQ(platform.run({"--fullscreen", "--scale=3"}), 1);
     EXPECT_EQ(platform.scaleAsked, 3);
-    EXPECT_TRUE(platform.fullScreenAsked);
     EXPECT_EQ(platform.told, "quorvex: cannot open a window: no display here\n");
 
     FakePlatform byDefault;
     byDefault.run({});
     EXPECT_EQ(byDefault.scaleAsked, 0);  // the desktop's own
-    EXPECT_FALSE(byDefault.fullScreenAsked);
+
+    // The title window shows in full screen from the start with --fullscreen only.
+    auto titleInFullScreen = [](const std::vector<std::string>& arguments) {
+        FakePlatform started;
+        bool full = false;
+        started.platform.startBackend = [&](const rt::ProgramIdentity&, int) -> std::unique_ptr<rt::Backend> {
+            auto made = std::make_unique<headless::HeadlessBackend>();
+            made->onPump = [b = made.get(), &full] {
+                for (const auto& [id, window] : b->windows())
+                    if (window.shown) full = window.fullScreen;
+                if (b->pumps() == 50) throw std::runtime_error("enough");
+            };
+            return made;
+        };
+        started.run(arguments);
+        return full;
+    };
+    EXPECT_TRUE(titleInFullScreen({"--fullscreen"}));
+    EXPECT_FALSE(titleInFullScreen({}));
 }
 
 TEST(Entry, ThePassRateIsAWholeNumberWithinItsLimitsOrMax) {
@@ -117,8 +131,7 @@ TEST(Entry, ThePassRateReachesTheRunsLoops) {
     auto msFor3000Looks = [](const std::vector<std::string>& arguments) {
         FakePlatform platform;
         headless::HeadlessBackend* backend = nullptr;
-        platform.platform.startBackend = [&backend](const rt::ProgramIdentity&, int,
-                                                    bool) -> std::unique_ptr<rt::Backend> {
+        platform.platform.startBackend = [&backend](const rt::ProgramIdentity&, int) -> std::unique_ptr<rt::Backend> {
             auto made = std::make_unique<headless::HeadlessBackend>();
             made->msPerPump = 0;
             made->onPump = [b = made.get()] {
