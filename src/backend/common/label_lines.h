@@ -13,8 +13,7 @@ namespace backend {
 // while the line starts above `bottom`; empty lines take their height and are not drawn. `measure`
 // tells a line's width in pixels.
 template <class Measure, class Draw>
-void forEachLabelLine(std::string_view text, int top, int width, int step, int bottom, Measure&& measure,
-                      Draw&& draw) {
+void forEachLabelLine(std::string_view text, int top, int width, int step, int bottom, Measure&& measure, Draw&& draw) {
     int y = top;
     for (const std::string& line : rt::wrapText(text, width, measure)) {
         if (y >= bottom) break;
