@@ -3,7 +3,8 @@
 # lives caption and five life icons), the ship held at both edges of the window, the ship stopping when
 # another window takes the keyboard, play paused then and when minimised until P or Pause (the last frame
 # dimmed, nothing moving, next to no processor time), a missile rising from the ship, an alien shot for
-# 100 points, and the close box during play ending the program cleanly.
+# 100 points, and the close box during play ending the program cleanly. With E2E_ARGS="--pass-rate 41000",
+# the caption counts about 41 thousand passes a second.
 #
 #   play.sh QUORVEX
 source "$(dirname "$0")/../lib.sh"
@@ -24,6 +25,22 @@ note "caption \"$(caption_of "$game")\" after $(( $(now_ms) - opened )) ms"
 
 wait_for 10 in_play || fail "play never started"
 note "play after $(( $(now_ms) - opened )) ms"
+
+# Run at 41,000 passes a second (E2E_ARGS="--pass-rate 41000"), the caption counts some 41 thousand
+# passes in a second of play, whatever the machine's speed, never more; a second with a "Get Ready"
+# pause in it counts fewer, so the caption is read for up to four seconds.
+if [[ " ${E2E_ARGS:-} " == *" --pass-rate 41000 "* ]]; then
+  rates=""
+  for (( i = 0; i < 4; i++ )); do
+    sleep 1.1
+    read_caption || fail "unexpected caption \"$(caption_of "$game")\""
+    rates+=" $caption_rate"
+    (( caption_rate <= 42 )) || fail "at --pass-rate 41000 the caption counts $caption_rate thousand passes a second"
+    (( caption_rate >= 38 )) && break
+  done
+  (( caption_rate >= 38 )) || fail "at --pass-rate 41000 the caption counts only$rates thousand passes a second"
+  note "caption at --pass-rate 41000:$rates thousand passes a second"
+fi
 
 # ---- the play field, at the start of play ----
 { read -r ground; read -r top_row; read -r bottom_row; read -r top_box; read -r bottom_box; read -r between
