@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Game over, both answers, in one run: the ship goes under the falling bombs until the five lives are
-# gone; the question "DEAD!!!" opens with its prompt; while it is open the game window takes no key and
-# the window manager cannot close it. Yes starts a new game at level 1 with five lives and the score kept;
-# five more lives later, No ends the program cleanly with status 0.
+# gone, the last time with Left (and Right) held through the death and let go while the question is
+# open; the question "DEAD!!!" opens with its prompt; while it is open the game window takes no key and
+# the window manager cannot close it. Yes starts a new game at level 1 with five lives and the score kept,
+# the ship at rest at its place (Left's release reached the game); five more lives later, No ends the
+# program cleanly with status 0.
 #
 #   game_over.sh QUORVEX
 source "$(dirname "$0")/../lib.sh"
@@ -12,13 +14,15 @@ open_title "${1:?usage: game_over.sh QUORVEX}"
 start_game
 wait_for 10 in_play || fail "play never started"
 
-# lose_all_lives SHOOT: plays until the question opens, following every bomb.
+# lose_all_lives SHOOT [HOLD]: plays until the question opens, following every bomb.
 # With SHOOT yes it first stays where play puts it, under the middle column of aliens, and fires until an
 # alien is shot, while more than three lives are left: the missile is idle when the question opens,
 # since three more plays of at least 32 frames each follow (a missile flies for 45 frames).
+# With HOLD yes, once the ship is under the bomb on its last life, Left and Right are held down together
+# (their steps cancel: the ship stays there) through the death and while the question opens.
 # Sets $dialog.
 lose_all_lives() {
-  local shoot="$1" deadline=$(( $(now_ms) + 150000 )) seen=5 started
+  local shoot="$1" hold="${2:-no}" deadline=$(( $(now_ms) + 150000 )) seen=5 started held=no
   started="$(now_ms)"
   watch_for_question
   while ! has_dialog; do
@@ -31,6 +35,19 @@ lose_all_lives() {
     fi
     if [ "$shoot" = yes ] && [ "$lives" -gt 3 ] && { ! read_caption || [ "$caption_score" -eq 0 ]; }; then
       x xdotool key space  # ignored while a missile is in flight
+      continue
+    fi
+    if [ "$held" = yes ]; then
+      continue  # the bomb is on its way
+    fi
+    # The bomb still high enough (180 px or more above the ship, 25 frames) for both presses to reach the
+    # game before the question opens.
+    if [ "$hold" = yes ] && [ "$lives" -eq 1 ] && [ "$bomb" != none ] && [ "$ship" != none ] &&
+      (( $(awk '{print $2}' <<<"$bomb") <= 150 )) &&
+      (( $(left_of "$bomb") - $(left_of "$ship") >= 8 && $(left_of "$bomb") - $(left_of "$ship") <= 88 )); then
+      x xdotool keydown Left keydown Right
+      held=yes last_life_held=yes
+      note "Left and Right held under the bomb on the last life"
       continue
     fi
     if [ "$lives" -eq 1 ] && [ "$bomb" != none ] && [ "${E2E_PLATFORM:-linux}" = linux ]; then
@@ -125,8 +142,12 @@ check_question() {
   wait_for 0.5 no_life_left || fail "the game window shows $lives life icons behind the question"
 }
 
-lose_all_lives yes
+lose_all_lives yes yes
 check_question
+# Left let go while the question is open (and Right with it): its release is the game window's, since
+# the game window took its press.
+[ "${last_life_held:-}" = yes ] || note "the last life ended before Left and Right could be held"
+x xdotool keyup Left keyup Right
 read_caption || fail "unexpected caption \"$(caption_of "$game")\""
 score="$caption_score"
 note "score at the end of the first game: $score"
@@ -178,9 +199,11 @@ program_running || fail "the program ended on Yes"
 # The game window is shown again when the question's box has gone, a moment later under Wine.
 wait_for 1 paused || fail "no \"Get Ready\" pause after Yes"
 [ "$(count "#00ff00" "$LEVEL_LABEL")" -ge 100 ] || fail "no level label after Yes"
-# An arrow held when the question opened is still held for the game (its release went to the
-# question): a press and release of each, taken as usual during the pause, lets them go.
-x xdotool windowactivate --sync "$game" key Left Right
+# Right, held with Left through the death, is pressed and let go once more during the pause (taken as
+# usual): whatever became of its release, it is up. Left is up only if its release, given while the
+# question was open, reached the game: were it lost, the ship would slide to the left wall once play
+# resumes.
+x xdotool windowactivate --sync "$game" key Right
 # The first half second of play, as fast as screenshots come, examined afterwards: the ship at its
 # place, five lives, and no missile (it would cross the rows under the aliens in about 250 ms).
 wait_for 3 caption_ticked || fail "the ready timer's tick did not come"
