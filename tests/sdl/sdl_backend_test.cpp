@@ -983,17 +983,26 @@ protected:
         pushWindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED);
         drain();
     }
+    // Whether the window is (or comes to be, once what the window manager said is heard) in full screen.
+    bool endsFull(bool full) {
+        const std::uint64_t until = backend->monotonicMs() + 5 * sdl::SdlBackend::kManagerSettleMs;
+        while (backend->fullScreen(window) != full && backend->monotonicMs() < until) {
+            backend->waitForEvent(until);
+            drain();
+        }
+        return backend->fullScreen(window) == full;
+    }
     ManagedBackend* manager = nullptr;
 };
 
-// The window manager's own full screen is followed, in and out.
+// The window manager's own full screen is followed, in at once, and out (once the switch in has settled).
 TEST_F(WindowManagerTest, TheWindowManagersOwnFullScreenIsFollowed) {
     says(sdl::ManagerFullScreen::On);
     EXPECT_TRUE(backend->fullScreen(window));
     says(sdl::ManagerFullScreen::Off);
-    EXPECT_FALSE(backend->fullScreen(window));
+    EXPECT_TRUE(endsFull(false));
     says(sdl::ManagerFullScreen::Unknown);  // nothing to go by
-    EXPECT_FALSE(backend->fullScreen(window));
+    EXPECT_TRUE(endsFull(false));
 }
 
 // Just after a switch of ours, the window manager may still tell of the state before it: such a stale
@@ -1014,10 +1023,5 @@ TEST_F(WindowManagerTest, AStaleWordOfTheWindowManagerIsNotActedOn) {
     EXPECT_FALSE(backend->fullScreen(window));
 
     // It stays in full screen: by its own choice, heard once the switch has settled.
-    const std::uint64_t until = backend->monotonicMs() + 5 * sdl::SdlBackend::kManagerSettleMs;
-    while (!backend->fullScreen(window) && backend->monotonicMs() < until) {
-        backend->waitForEvent(until);
-        drain();
-    }
-    EXPECT_TRUE(backend->fullScreen(window));
+    EXPECT_TRUE(endsFull(true));
 }

@@ -300,11 +300,17 @@ backend::Placement SdlBackend::placementOf(rt::WindowId id) const {
 
 void SdlBackend::setFullScreen(rt::WindowId id, bool on) {
     Window* window = windowOf(id);
-    if (window == nullptr || window->full() == on) return;
-    showInMode(*window, on);
+    if (window != nullptr && window->full() != on) switchMode(*window, on);
+}
+
+void SdlBackend::switchMode(Window& window, bool full, bool byManager) {
+    // Put in full screen by the window manager, the window has left its place already: it is the window
+    // manager's to give back.
+    if (byManager && full) window.placeOwed = false;
+    showInMode(window, full, !byManager);
     // The window manager is told; until it has done it, what it says is of the state before.
-    window->managerSaidFull = on;
-    window->managerQuietUntilMs = monotonicMs() + kManagerSettleMs;
+    window.managerSaidFull = full;
+    window.managerQuietUntilMs = monotonicMs() + kManagerSettleMs;
 }
 
 bool SdlBackend::fullScreen(rt::WindowId id) {
@@ -312,11 +318,11 @@ bool SdlBackend::fullScreen(rt::WindowId id) {
     return window != nullptr && window->full();
 }
 
-void SdlBackend::showInMode(Window& window, bool full) {
+void SdlBackend::showInMode(Window& window, bool full, bool keepPlace) {
     if (full == window.full()) return;
     // The place it was found at, read once: a window still on its way back from full screen (a storm of
     // F11) is not at its place yet, and it is owed the place read before.
-    if (full && !window.placeOwed && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0) {
+    if (full && keepPlace && !window.placeOwed && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0) {
         SDL_GetWindowPosition(window.sdl, &window.windowedPlace.x, &window.windowedPlace.y);
         window.placeOwed = true;
     }
@@ -344,15 +350,15 @@ void SdlBackend::putBack(Window& window, SDL_Point at) {
 void SdlBackend::followWindowManager(rt::WindowId id, const SDL_Point* movedTo) {
     Window* window = windowOf(id);
     if (window == nullptr || (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) == 0) return;
-    SDL_Point at{};
-    if (movedTo != nullptr)
-        at = *movedTo;
-    else
-        SDL_GetWindowPosition(window->sdl, &at.x, &at.y);
-    // Until a switch of ours has settled, the window manager may still move the window, and what it says
-    // may be of the state before: the window is kept at its place, and its word heard afterwards.
-    putBack(*window, at);
+    // Until a switch has settled, the window manager may still move the window, and what it says may be
+    // of the state before: the window is kept at its place, and the window manager heard afterwards.
     if (monotonicMs() < window->managerQuietUntilMs) {
+        SDL_Point at{};
+        if (movedTo != nullptr)
+            at = *movedTo;
+        else
+            SDL_GetWindowPosition(window->sdl, &at.x, &at.y);
+        putBack(*window, at);
         managerCheckAtMs_ = std::min(managerCheckAtMs_, window->managerQuietUntilMs);
         return;
     }
@@ -366,13 +372,19 @@ void SdlBackend::followWindowManager(rt::WindowId id, const SDL_Point* movedTo) 
     if (full == window->full()) return;
     // Put in full screen, or taken out of it, by the window manager at another's request: the window
     // takes it on as if the runtime had asked (its size, which is fixed otherwise, follows).
-    showInMode(*window, full);
+    switchMode(*window, full, true);
 }
 
 void SdlBackend::hearManagerIfDue() {
     if (managerCheckAtMs_ == rt::kWaitForever || monotonicMs() < managerCheckAtMs_) return;
     managerCheckAtMs_ = rt::kWaitForever;
-    for (auto& [id, window] : windows_) followWindowManager(id);
+    for (auto& [id, window] : windows_) {
+        // The switch has settled: the window at its place a last time.
+        SDL_Point at{};
+        SDL_GetWindowPosition(window.sdl, &at.x, &at.y);
+        if ((SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0) putBack(window, at);
+        followWindowManager(id);
+    }
 }
 
 // ---- events ----

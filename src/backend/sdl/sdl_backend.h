@@ -107,7 +107,11 @@ private:
     FontCache& fonts();
     // Reduces the scale, for every window, so that one of this client size fits the screen.
     void fitScaleTo(int clientWidth, int clientHeight);
-    void showInMode(Window& window, bool full);
+    // A switch of the window's full screen, which the window manager is told of (`byManager`: it asked
+    // for it itself).
+    void switchMode(Window& window, bool full, bool byManager = false);
+    // With `keepPlace`, a window going to full screen has its place kept, to be put back there.
+    void showInMode(Window& window, bool full, bool keepPlace = true);
     // Follows the window manager's full screen where it put the window in or out of it by itself; puts a
     // window back at its place once the window manager has given back its frame.
     // `movedTo`: where a move event says the window now is.
