@@ -2,7 +2,8 @@
 // opened answers nothing, neither by its repeats nor by its release; the player's next press does, that
 // key's own included, and so does the next press of a key let go just as the question opened. A pad's A,
 // pressed while the question has the focus, is reported for the question's window, and handed back to
-// it as the key it stands for (as the runtime does), answers Yes.
+// it as the key it stands for (as the runtime does), answers Yes. Return pressed with either Alt is
+// reported with Alt held.
 // Keys are held and pressed with xdotool, on the display this runs on (tests/e2e/scenarios/question_held_keys.sh).
 #include <SDL.h>
 
@@ -34,6 +35,7 @@ void xdotool(const std::string& arguments) {
 rt::PadMapping padMapping;
 rt::WindowId openQuestionId = 0;
 std::vector<rt::Event> padEvents;  // the pad's events pumped, as reported
+std::vector<rt::Event> keyEvents;  // the keys pumped, as reported
 
 // Pumps the back-end's events for `ms`; returns the first answer of a question, or 0. A pad's events
 // for the open question go to it as the keys they stand for, as the runtime hands them.
@@ -44,6 +46,7 @@ int pumpFor(sdl::SdlBackend& backend, Uint32 ms) {
         rt::Event event;
         while (backend.pollEvent(event)) {
             if (event.type == rt::EventType::DialogAnswer && answer == 0) answer = event.answer;
+            if (event.type == rt::EventType::KeyDown || event.type == rt::EventType::KeyUp) keyEvents.push_back(event);
             if (event.type >= rt::EventType::PadDown && event.type <= rt::EventType::PadGone) {
                 padEvents.push_back(event);
                 std::vector<rt::KeyChange> changes;
@@ -89,6 +92,18 @@ void letGoAtOnce(sdl::SdlBackend& backend, const char* key, int expected) {
     check(answer == expected, std::string(key) + " pressed again answers (got " + std::to_string(answer) + ")");
     backend.closeQuestion(question);
     pumpFor(backend, 300);
+}
+
+// Return pressed with `alt` held, in the game window: reported with kAltHeld, whichever Alt it is.
+void altReturn(sdl::SdlBackend& backend, rt::WindowId game, const char* alt) {
+    keyEvents.clear();
+    xdotool(std::string("key ") + alt + "+Return");
+    pumpFor(backend, 400);
+    bool seen = false;
+    for (const rt::Event& e : keyEvents)
+        seen = seen || (e.type == rt::EventType::KeyDown && e.key == rt::vbKeyReturn && e.window == game &&
+                        (e.modifiers & rt::kAltHeld) != 0);
+    check(seen, std::string(alt) + "+Return is reported as Return with Alt held");
 }
 
 // A virtual pad's A, pressed and released while the question has the focus.
@@ -145,6 +160,8 @@ int main() {
     while (SDL_GetKeyboardFocus() == nullptr && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) pumpFor(backend, 50);
     check(SDL_GetKeyboardFocus() != nullptr, "the window has the keyboard focus");
 
+    altReturn(backend, game, "Alt_R");
+    altReturn(backend, game, "Alt_L");
     heldThenAnswered(backend, game, "Return", "n", rt::vbNo);
     heldThenAnswered(backend, game, "space", "n", rt::vbNo);
     heldThenAnswered(backend, game, "Right", "Return", rt::vbYes);  // the default did not move to No
