@@ -112,9 +112,9 @@ private:
     void switchMode(Window& window, bool full, bool byManager = false);
     // With `keepPlace`, a window going to full screen has its place kept, to be put back there.
     void showInMode(Window& window, bool full, bool keepPlace = true);
-    // Follows the window manager's full screen where it put the window in or out of it by itself; puts a
-    // window back at its place once the window manager has given back its frame.
-    // `movedTo`: where a move event says the window now is.
+    // Follows the window manager's full screen where it put the window in or out of it by itself, once a
+    // switch has settled; until then keeps a window that came out of full screen at its place (`movedTo`:
+    // where a move event says the window now is).
     void followWindowManager(rt::WindowId id, const SDL_Point* movedTo = nullptr);
     // Puts a window that has come out of full screen back at the place it was found at (it is `at` now).
     void putBack(Window& window, SDL_Point at);
