@@ -347,7 +347,7 @@ TEST_F(RunTest, OnPumpMayPostWhatTheProgramWaitsFor) {
 class PauseTest : public rttest::RuntimeTest {
 protected:
     PauseTest() {
-        form.pausesPlay = true;
+        form.pausesPlay = rt::PauseLook{{rt::vbKeyP, rt::vbKeyPause}, "Paused", {"MS Sans Serif", 14, true}};
         timer.onTick = [this] { ticks.push_back(backend.now()); };
         form.onKeyDown = [this](int k) { downs.push_back(k); };
         form.onKeyUp = [this](int k) { ups.push_back(k); };
