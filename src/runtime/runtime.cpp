@@ -5,7 +5,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "runtime/bit_cast.h"
 #include "runtime/constants.h"
 #include "runtime/form.h"
 
@@ -132,12 +131,6 @@ void Runtime::nothingDueFor(std::uint64_t ms) {
 
 std::uint32_t Runtime::tickCount() { return passClock_ ? passClock_->tickCount() : backend_.tickCount(); }
 
-void Runtime::setFullScreen(bool on) {
-    fullScreen_ = on;
-    for (Form* form : forms_)
-        if (form->isLoaded() && form->isShown()) backend_.setFullScreen(form->window(), on);
-}
-
 void Runtime::doEvents() {
     if (!passClock_) {
         pump();
@@ -170,10 +163,6 @@ void Runtime::pump() {
 void Runtime::dispatchEvents() {
     Event event;
     while (!paused() && backend_.pollEvent(event)) dispatch(event);
-}
-
-bool Runtime::isQuestion(WindowId window) const {
-    return std::any_of(dialogs_.begin(), dialogs_.end(), [window](const OpenDialog& d) { return d.id == window; });
 }
 
 void Runtime::dispatch(const Event& event) {
@@ -242,56 +231,6 @@ void Runtime::dispatch(const Event& event) {
     }
 }
 
-void Runtime::dispatchKey(Form& form, const Event& event) {
-    Integer code = event.key;
-    const Integer shift = (event.modifiers & kShiftHeld ? 1 : 0) | (event.modifiers & kControlHeld ? 2 : 0) |
-                          (event.modifiers & kAltHeld ? 4 : 0);
-    if (event.type == EventType::KeyDown) {
-        form.setKeyIsRepeat(event.repeat);
-        form.Form_KeyDown(code, shift);
-        form.setKeyIsRepeat(false);
-    } else {
-        form.Form_KeyUp(code, shift);
-    }
-}
-
-void Runtime::dispatchPad(const Event& event) {
-    std::vector<KeyChange> changes;
-    pads_.take(event, changes);
-    for (const KeyChange& change : changes) {
-        Event key{change.down ? EventType::KeyDown : EventType::KeyUp, event.window};
-        key.key = change.key;
-        if (change.down) {
-            padKeysDownIn_[change.key] = event.window;
-        } else if (const auto it = padKeysDownIn_.find(change.key); it != padKeysDownIn_.end()) {
-            key.window = it->second;
-            padKeysDownIn_.erase(it);
-        }
-        if (isQuestion(key.window))
-            backend_.questionKey(key.window, key.key, change.down);
-        else if (paused())
-            dispatchWhilePaused(key);
-        else
-            dispatch(key);
-    }
-}
-
-bool Runtime::takeScreenKey(const Event& event) {
-    if (event.type == EventType::KeyUp) {
-        const auto held = std::find(screenKeysHeld_.begin(), screenKeysHeld_.end(), event.key);
-        if (held == screenKeysHeld_.end()) return false;
-        screenKeysHeld_.erase(held);  // Alt may be let go first: the Return is ours all the same
-        return true;
-    }
-    if (event.type != EventType::KeyDown) return false;
-    if (event.key != vbKeyF11 && !(event.key == vbKeyReturn && (event.modifiers & kAltHeld) != 0)) return false;
-    if (std::find(screenKeysHeld_.begin(), screenKeysHeld_.end(), event.key) == screenKeysHeld_.end())
-        screenKeysHeld_.push_back(event.key);
-    // The window the key was pressed in tells which way; its auto-repeat switches nothing.
-    if (!event.repeat && !modal()) setFullScreen(!backend_.fullScreen(event.window));
-    return true;
-}
-
 void Runtime::dispatchTimers(std::uint64_t now) {
     for (Form* form : std::vector<Form*>(forms_)) {
         if (!form->isLoaded()) continue;
@@ -346,34 +285,5 @@ int Runtime::msgBox(const std::string& prompt, int style, const std::string& tit
 }
 
 void Runtime::end() { throw EndProgram{}; }
-
-void DoEvents() { Runtime::current().doEvents(); }
-
-int MsgBox(const std::string& prompt, int style, const std::string& title) {
-    return Runtime::current().msgBox(prompt, style, title);
-}
-
-void End() { Runtime::current().end(); }
-
-Long GetTickCount() { return Long(bitCast<std::int32_t>(Runtime::current().tickCount())); }
-
-void NothingDueFor(Long ms) { Runtime::current().nothingDueFor(static_cast<std::uint64_t>(std::max(0, ms.value()))); }
-
-Long BitBlt(Long hDestDC, Long x, Long y, Long nWidth, Long nHeight, Long hSrcDC, Long xSrc, Long ySrc, Long dwRop) {
-    const SurfaceTable& surfaces = Runtime::current().surfaces();
-    Surface* dst = surfaces.find(hDestDC.value());
-    const Surface* src = surfaces.find(hSrcDC.value());
-    if (dst == nullptr || src == nullptr) return 0;
-    return blit(*dst, x.value(), y.value(), nWidth.value(), nHeight.value(), *src, xSrc.value(), ySrc.value(),
-                dwRop.value())
-               ? 1
-               : 0;
-}
-
-float TimeOfDay() { return static_cast<float>(Runtime::current().backend().secondsSinceMidnight()); }
-
-float Rnd() { return Runtime::current().random().next(); }
-
-void Randomize(double seed) { Runtime::current().random().reseed(seed); }
 
 }  // namespace rt
