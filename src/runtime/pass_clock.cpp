@@ -94,7 +94,7 @@ PassClock::Pass PassClock::next(std::uint64_t nextTimerMs) {
     return {*pass, looks};
 }
 
-std::uint32_t PassClock::tickCount() {
+std::uint32_t PassClock::readTickCount() {
     std::uint32_t tick = lagMs_ > 0 ? tickAtClock_ - static_cast<std::uint32_t>(lagMs_) : platform_.tickCount();
     // The time read never goes back. A pass made for a millisecond slept through reads that millisecond,
     // but the clock goes on meanwhile: a frame that took a millisecond has already read a later one, and

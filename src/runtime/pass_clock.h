@@ -41,8 +41,9 @@ public:
     // comes first, or until an event.
     Pass next(std::uint64_t nextTimerMs);
     // The system's counter as the running pass reads it: a pass made up for a millisecond slept through
-    // reads that millisecond, and no reading is earlier than the one before (the counter may wrap).
-    std::uint32_t tickCount();
+    // reads that millisecond, and no reading is earlier than the one before (the counter may wrap): each
+    // reading is remembered.
+    std::uint32_t readTickCount();
     // The running loop only counts for `ms` from its pass's millisecond.
     void nothingDueFor(std::uint64_t ms);
     // What the running loop said of itself: a handler's nested loop says its own, and the outer loop's

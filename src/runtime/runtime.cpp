@@ -129,7 +129,7 @@ void Runtime::nothingDueFor(std::uint64_t ms) {
     if (passClock_) passClock_->nothingDueFor(ms);
 }
 
-std::uint32_t Runtime::tickCount() { return passClock_ ? passClock_->tickCount() : backend_.tickCount(); }
+std::uint32_t Runtime::readTickCount() { return passClock_ ? passClock_->readTickCount() : backend_.tickCount(); }
 
 void Runtime::doEvents() {
     if (!passClock_) {

@@ -60,8 +60,8 @@ public:
     // has nothing to skip, and ignores it.
     void nothingDueFor(std::uint64_t ms);
     // The system's counter as the running pass reads it: at a pass rate, a pass made up for a millisecond
-    // slept through reads that millisecond.
-    std::uint32_t tickCount();
+    // slept through reads that millisecond. A reading is remembered: none after it reads earlier.
+    std::uint32_t readTickCount();
     // A pause of play (Form::pausesPlay): while it lasts, nothing but the player's resume, key releases,
     // the close box and repaints is handled; no timer counts and the program sleeps.
     bool paused() const { return pausedForm_ != nullptr; }

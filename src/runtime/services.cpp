@@ -14,7 +14,7 @@ int MsgBox(const std::string& prompt, int style, const std::string& title) {
 
 void End() { Runtime::current().end(); }
 
-Long GetTickCount() { return Long(bitCast<std::int32_t>(Runtime::current().tickCount())); }
+Long GetTickCount() { return Long(bitCast<std::int32_t>(Runtime::current().readTickCount())); }
 
 void NothingDueFor(Long ms) { Runtime::current().nothingDueFor(static_cast<std::uint64_t>(std::max(0, ms.value()))); }
 

@@ -42,7 +42,7 @@ protected:
         std::vector<std::uint64_t> at;
         for (int i = 0; i < n; ++i) {
             at.push_back(pace.next(nextTimer).ms);
-            if (read != nullptr) read->push_back(pace.tickCount() - clock.tickBase);
+            if (read != nullptr) read->push_back(pace.readTickCount() - clock.tickBase);
         }
         return at;
     }
@@ -128,14 +128,14 @@ TEST_F(PassClockTest, AMachineThatCannotMakeThePassesAskedForKeepsTheFramesOnTim
     // frame once 11 ms have passed by what it reads, then says it only counts until the next.
     rt::PassClock fast(clock, 100'000'000);
     std::vector<std::uint64_t> frames;  // the clock's time at each frame
-    std::uint32_t last = fast.tickCount();
+    std::uint32_t last = fast.readTickCount();
     for (long pass = 1; clock.now < 1100; ++pass) {
         fast.next(kNoTimer);
         if (pass % 1000 == 0) ++clock.now;
-        const std::uint32_t now = fast.tickCount();
+        const std::uint32_t now = fast.readTickCount();
         if (now - last > 10) {
             frames.push_back(clock.now);
-            last = fast.tickCount();
+            last = fast.readTickCount();
             fast.nothingDueFor(11);
         }
     }
