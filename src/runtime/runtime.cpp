@@ -174,12 +174,9 @@ void Runtime::dispatch(const Event& event) {
         case EventType::FocusLost:
             if (Form* playing = pausableForm(); playing != nullptr && !modal()) pause(*playing);
             return;
-        case EventType::PadDown:
-        case EventType::PadUp:
-        case EventType::PadAxis:
-        case EventType::PadGone: dispatchPad(event); return;
         default: break;
     }
+    if (takePadEvent(event)) return;
     Form* form = formOf(event.window);
     if (form == nullptr) return;  // a window already closed, or one that is not ours
     if (event.type == EventType::Expose) {

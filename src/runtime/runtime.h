@@ -85,8 +85,9 @@ private:
     void pump();  // one round of events, timers and repaints: the runtime's own loops, which never wait here
     void dispatchEvents();
     void dispatch(const Event& event);
-    // A pad's event: the keys it presses or releases, each dispatched as the keyboard's would be.
-    void dispatchPad(const Event& event);
+    // A pad's event: the keys it presses or releases, each dispatched as the keyboard's would be. True
+    // when the event is a pad's.
+    bool takePadEvent(const Event& event);
     void dispatchKey(Form& form, const Event& event);
     // F11 or Alt+Enter (either Alt), pressed or released: switches every window between the window and
     // full screen on the press, outside a question. True when the event is such a key: no form sees it.

@@ -31,7 +31,14 @@ void Runtime::dispatchKey(Form& form, const Event& event) {
     }
 }
 
-void Runtime::dispatchPad(const Event& event) {
+bool Runtime::takePadEvent(const Event& event) {
+    switch (event.type) {
+        case EventType::PadDown:
+        case EventType::PadUp:
+        case EventType::PadAxis:
+        case EventType::PadGone: break;
+        default: return false;
+    }
     std::vector<KeyChange> changes;
     pads_.take(event, changes);
     for (const KeyChange& change : changes) {
@@ -50,6 +57,7 @@ void Runtime::dispatchPad(const Event& event) {
         else
             dispatch(key);
     }
+    return true;
 }
 
 bool Runtime::takeScreenKey(const Event& event) {

@@ -46,13 +46,7 @@ void Runtime::holdPause() {
 // While paused, a key-down other than the resume keys and any click are dropped; key-ups go on, so that a
 // key let go during the pause does not hold on after it. The full-screen keys work as ever.
 void Runtime::dispatchWhilePaused(const Event& event) {
-    switch (event.type) {
-        case EventType::PadDown:
-        case EventType::PadUp:
-        case EventType::PadAxis:
-        case EventType::PadGone: dispatchPad(event); return;
-        default: break;
-    }
+    if (takePadEvent(event)) return;
     Form* form = formOf(event.window);
     const bool onPaused = form != nullptr && form == pausedForm_;
     if (form != nullptr && takeScreenKey(event)) return;
