@@ -18,8 +18,9 @@ wait_for 10 in_play || fail "play never started"
 # With SHOOT yes it first stays where play puts it, under the middle column of aliens, and fires until an
 # alien is shot, while more than three lives are left: the missile is idle when the question opens,
 # since three more plays of at least 32 frames each follow (a missile flies for 45 frames).
-# With HOLD yes, once the ship is under the bomb on its last life, Left and Right are held down together
-# (their steps cancel: the ship stays there) through the death and while the question opens.
+# With HOLD yes, on its last life the ship is steered under a bomb that is high enough with one arrow
+# held, then the other is held too (their steps cancel: the ship stays there), through the death and
+# while the question opens; a bomb that comes too low for that is kept away from.
 # Sets $dialog.
 lose_all_lives() {
   local shoot="$1" hold="${2:-no}" deadline=$(( $(now_ms) + 150000 )) seen=5 started held=no
@@ -38,16 +39,36 @@ lose_all_lives() {
       continue
     fi
     if [ "$held" = yes ]; then
-      continue  # the bomb is on its way
+      # Under the bomb: it is on its way. A bomb the ship is not under: the keys are let go, and the
+      # ship goes after it as usual.
+      if [ "$bomb" != none ] && [ "$ship" != none ] && ! under_bomb; then
+        x xdotool keyup Left keyup Right
+        held=no
+        note "the bomb fell elsewhere: Left and Right let go"
+      fi
+      continue
     fi
-    # The bomb still high enough (180 px or more above the ship, 25 frames) for both presses to reach the
-    # game before the question opens.
-    if [ "$hold" = yes ] && [ "$lives" -eq 1 ] && [ "$bomb" != none ] && [ "$ship" != none ] &&
-      (( $(awk '{print $2}' <<<"$bomb") <= 150 )) &&
-      (( $(left_of "$bomb") - $(left_of "$ship") >= 8 && $(left_of "$bomb") - $(left_of "$ship") <= 88 )); then
-      x xdotool keydown Left keydown Right
-      held=yes last_life_held=yes
-      note "Left and Right held under the bomb on the last life"
+    # On the last life, with the bomb high enough for the ship to get under it and both presses to reach
+    # the game before the bomb lands: the key towards it held until the ship is under it, then the other.
+    if [ "$hold" = yes ] && [ "$lives" -eq 1 ] && [ "$bomb" != none ] && [ "$ship" != none ]; then
+      local target distance move fall key=Right other=Left
+      target=$(( $(left_of "$bomb") - 43 ))
+      (( target < 0 )) && target=0
+      (( target > 504 )) && target=504
+      distance=$(( target - $(left_of "$ship") ))
+      (( distance < 0 )) && { key=Left other=Right; distance=$(( -distance )); }
+      move=$(( distance * 1000 / 455 ))  # 5 px a frame of 11 ms
+      fall=$(( (320 - $(awk '{print $2}' <<<"$bomb")) * 11 / 7 ))
+      if (( move + 200 < fall )); then
+        x xdotool keydown "$key"
+        sleep "$(awk -v ms="$move" 'BEGIN { printf "%.3f", ms / 1000 }')"
+        x xdotool keydown "$other"
+        held=yes
+        note "Left and Right held under the bomb on the last life"
+        continue
+      fi
+      # Too late for this bomb: out of its way, to wait for the next.
+      if (( $(left_of "$bomb") > 300 )); then steer_to 60; else steer_to 440; fi
       continue
     fi
     if [ "$lives" -eq 1 ] && [ "$bomb" != none ] && [ "${E2E_PLATFORM:-linux}" = linux ]; then
@@ -59,6 +80,7 @@ lose_all_lives() {
     fi
     chase_bomb || true
   done
+  last_life_held="$held"
   dialog="$(dialog_window)"
   note "the question opened after $(( $(now_ms) - started )) ms"
   check_first_sight
