@@ -205,8 +205,9 @@ try {
   await page.keyboard.press('F11');
   check(await until(async () => !(await inFullScreen()), 3000), 'F11 leaves full screen');
 
-  check(await until(async () => / : 4[01] FPS$/.test(await caption(page)), 4000),
-    'the caption counts 40 or 41 thousand passes a second');
+  // Counted a second at a time: the second in which the page left full screen may count fewer.
+  check(await until(async () => / : 4[01] FPS$/.test(await caption(page)), 6000),
+    `the caption counts 40 or 41 thousand passes a second (${await caption(page)})`);
 
   // ---- a hidden tab pauses; P plays on ----
   // Headless Chromium never hides a tab: the page is told so as a browser tells it (document.hidden,
