@@ -163,6 +163,7 @@ const QuorvexPage = (() => {
     close.className = 'close';
     close.title = 'Close';
     close.textContent = '\u00d7';
+    close.addEventListener('mousedown', (e) => e.preventDefault()); // the mouse leaves the keys to the program
     close.addEventListener('click', () => post({ type: EventType.Close, window: id }));
     bar.append(title, close);
     const canvas = document.createElement('canvas');
