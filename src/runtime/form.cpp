@@ -44,9 +44,10 @@ void Form::Load() {
 void Form::Show() {
     Load();
     if (!loaded_ || shown_ || window_ == 0) return;  // the load handler may have unloaded it
+    const bool full = runtime_.windowsInFullScreen();  // as the others are
     shown_ = true;
     present();
-    if (runtime_.fullScreen()) runtime_.backend().setFullScreen(window_, true);  // shown as the others are
+    if (full) runtime_.backend().setFullScreen(window_, true);
     runtime_.backend().showWindow(window_);
 }
 
@@ -63,6 +64,7 @@ void Form::Unload(int mode) {
 void Form::destroyWindow() {
     if (!loaded_) return;
     loaded_ = false;
+    if (shown_ && window_ != 0 && Runtime::exists()) runtime_.noteScreenOf(window_);
     shown_ = false;
     if (Runtime::exists()) {
         runtime_.surfaces().remove(handle_);

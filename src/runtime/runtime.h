@@ -69,6 +69,11 @@ public:
     // follows.
     bool fullScreen() const { return fullScreen_; }
     void setFullScreen(bool on);
+    // Whether a window shown now goes in full screen: as a window already shown is (the window manager
+    // may have switched it by itself), or as the last one was before it closed.
+    bool windowsInFullScreen();
+    // A window about to close: the screen it was on is the one the next window takes.
+    void noteScreenOf(WindowId window);
     int msgBox(const std::string& prompt, int style, const std::string& title);
     [[noreturn]] void end();
 

@@ -14,6 +14,14 @@ void Runtime::setFullScreen(bool on) {
         if (form->isLoaded() && form->isShown()) backend_.setFullScreen(form->window(), on);
 }
 
+bool Runtime::windowsInFullScreen() {
+    for (Form* form : forms_)
+        if (form->isLoaded() && form->isShown()) noteScreenOf(form->window());
+    return fullScreen_;
+}
+
+void Runtime::noteScreenOf(WindowId window) { fullScreen_ = backend_.fullScreen(window); }
+
 bool Runtime::isQuestion(WindowId window) const {
     return std::any_of(dialogs_.begin(), dialogs_.end(), [window](const OpenDialog& d) { return d.id == window; });
 }

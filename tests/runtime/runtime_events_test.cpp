@@ -542,6 +542,16 @@ TEST_F(InputPolicyTest, F11AndAltEnterSwitchEveryWindowOnThePressAndNoFormSeesTh
     TestForm later(runtime, rttest::smallForm("frmLater"));
     later.Show();
     EXPECT_TRUE(full(later));
+    // Out again, then the window manager puts a window in full screen by itself: the window shown after
+    // it closed follows it there.
+    send(keyEvent(w, rt::vbKeyF11));
+    other.Unload();
+    later.Unload();
+    backend.setFullScreen(w, true);
+    form.Unload();
+    TestForm next(runtime, rttest::smallForm("frmNext"));
+    next.Show();
+    EXPECT_TRUE(full(next));
 }
 
 TEST_F(InputPolicyTest, APadPlaysAsTheKeyboardAndItsKeysGoUpWhereTheyWentDown) {
