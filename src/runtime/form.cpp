@@ -43,7 +43,7 @@ void Form::Load() {
 
 void Form::Show() {
     Load();
-    if (!loaded_ || shown_ || window_ == 0) return;  // the load handler may have unloaded it
+    if (!loaded_ || shown_ || window_ == 0) return;    // the load handler may have unloaded it
     const bool full = runtime_.windowsInFullScreen();  // as the others are
     shown_ = true;
     present();
