@@ -861,4 +861,35 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
     checkFull("a window at scale 3");
 }
 
+// Full screen asked for again while the window manager still carries out the way back to the window
+// (F11 twice in quick succession): the window ends covering the screen, and shows the image as full
+// screen does. Under Wine the window manager's answer to the way back came after the request for full
+// screen now and then, leaving a 600 x 500 borderless window at (0, 0) with the top-left of the
+// full-screen image in it; each round here caught it about one time in six.
+TEST_F(Win32ScaleTest, FullScreenAskedWhileTheWayBackIsUnderWayCoversTheScreen) {
+    open(1, true);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    rt::Surface image(600, 500, rt::colour::blue);
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        backend->setFullScreen(window, false);
+        backend->present(window, image);
+        backend->setFullScreen(window, true);
+        backend->present(window, image);
+        pump(600);
+        RECT frame;
+        GetWindowRect(handle, &frame);
+        ASSERT_TRUE(EqualRect(&frame, &screen))
+            << frame.left << " " << frame.top << " " << frame.right << " " << frame.bottom;
+        ASSERT_TRUE(backend->fullScreen(window));
+        HDC dc = GetDC(handle);
+        const COLORREF corner = GetPixel(dc, screen.right - screen.left - 1, screen.bottom - screen.top - 1);
+        ReleaseDC(handle, dc);
+        ASSERT_EQ(corner, RGB(0, 0, 0)) << "not the full-screen image";
+    }
+}
+
 }  // namespace

@@ -17,6 +17,10 @@ namespace {
 
 constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU;  // fixed single border and a close box, nothing else
 constexpr UINT kAnswerMessage = WM_APP + 1;
+constexpr UINT kKeepFullScreen = WM_APP + 2;  // to a window in full screen that no longer covers its monitor
+// How many times a window in full screen is put back over its monitor after something else has changed
+// its place or size, before the back-end leaves it where it was put.
+constexpr int kFullScreenReturns = 3;
 #ifndef WM_DPICHANGED
 constexpr UINT WM_DPICHANGED = 0x02E0;
 #endif
@@ -30,6 +34,15 @@ BITMAPINFO topDownBitmap(int width, int height) {
     info.bmiHeader.biBitCount = 32;  // 0x00RRGGBB words are a 32-bit DIB's own layout
     info.bmiHeader.biCompression = BI_RGB;
     return info;
+}
+
+// Whether the window's frame is its monitor's whole area.
+bool coversItsMonitor(HWND handle) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    RECT frame{};
+    return GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &monitor) &&
+           GetWindowRect(handle, &frame) && EqualRect(&frame, &monitor.rcMonitor);
 }
 
 int mouseButton(UINT message) {
@@ -273,6 +286,7 @@ void Win32Backend::showInMode(Window& window, bool full) {
         if (!GetMonitorInfoW(MonitorFromWindow(window.handle, MONITOR_DEFAULTTONEAREST), &monitor)) return;
         const RECT& area = monitor.rcMonitor;
         window.fullScreen = true;
+        window.fullScreenReturns = kFullScreenReturns;
         SetWindowLongPtrW(window.handle, GWL_STYLE, static_cast<LONG_PTR>((style & ~kStyle) | WS_POPUP));
         SetWindowPos(window.handle, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
                      SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
@@ -401,8 +415,33 @@ LRESULT Win32Backend::onMessage(Window& window, UINT message, WPARAM wParam, LPA
             if (wParam == SIZE_MINIMIZED) {
                 event.type = rt::EventType::Minimised;
                 post(event);
+            } else {
+                // Painted anew: in full screen where the image shows follows the size, and a smaller
+                // window would keep the corner of the image it showed before.
+                InvalidateRect(window.handle, nullptr, FALSE);
             }
             break;
+        case WM_WINDOWPOSCHANGED:
+            // Under Wine, full screen asked for while the window manager still carries out the way back
+            // to the window can end with the window manager's answer to that way back: a 600 x 500
+            // borderless window at the monitor's corner. Put back over the monitor, after what is under way.
+            if (window.fullScreen && window.fullScreenReturns > 0 && !IsIconic(window.handle) &&
+                !coversItsMonitor(window.handle))
+                PostMessageW(window.handle, kKeepFullScreen, 0, 0);
+            break;
+        case kKeepFullScreen:
+            if (window.fullScreen && window.fullScreenReturns > 0 && !IsIconic(window.handle) &&
+                !coversItsMonitor(window.handle)) {
+                --window.fullScreenReturns;
+                MONITORINFO monitor{};
+                monitor.cbSize = sizeof(monitor);
+                if (GetMonitorInfoW(MonitorFromWindow(window.handle, MONITOR_DEFAULTTONEAREST), &monitor)) {
+                    const RECT& area = monitor.rcMonitor;
+                    SetWindowPos(window.handle, HWND_TOP, area.left, area.top, area.right - area.left,
+                                 area.bottom - area.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+                }
+            }
+            return 0;
         case WM_ACTIVATEAPP:  // FALSE: another program's window became the active one, not one of ours
             if (wParam == FALSE) post(rt::Event{rt::EventType::FocusLost, 0});
             break;

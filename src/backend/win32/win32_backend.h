@@ -90,6 +90,7 @@ private:
         // In full screen: a borderless window over its monitor; `restore` is where it was before.
         bool fullScreen = false;
         WINDOWPLACEMENT restore{};
+        int fullScreenReturns = 0;  // how many more times it is put back over its monitor
     };
     void release();  // everything the constructor acquired; once
     static LRESULT CALLBACK windowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
