@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" web
 cmake --preset web >/dev/null
 cmake --build --preset web --target quorvex_site -j "$(nproc)"
 echo "== the browser edition is in $root/build/web ($(cd build/web && ls quorvex-*-web.zip))"

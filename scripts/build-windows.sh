@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" windows
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)" --target quorvex_windows_zip
 echo "built build/windows/Quorvex.exe and $(ls build/windows/Quorvex-*-windows.zip)"

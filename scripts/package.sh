@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"  # dpkg-buildflags maps the current folder out of the debug paths
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" package
 out="$root/build/package"
 flag() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 # CMake has no preprocessor flags of its own: CPPFLAGS (-D_FORTIFY_SOURCE) go with the compiler's.

@@ -5,7 +5,7 @@
 # included) stays as it is.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" play
 build="$root/build/play"
 cd "$root"
 cmake --preset play >/dev/null

@@ -20,7 +20,12 @@ for stage in "${stages[@]}"; do
     *) echo "unknown stage '$stage' (format, fast, suite, asan, windows, web, package)" >&2; exit 2 ;;
   esac
 done
-"$root/scripts/install-deps.sh"
+# What the stages asked for need, and no more (fast, suite and asan share the suite's).
+purposes=()
+for stage in "${stages[@]}"; do
+  case "$stage" in fast | asan) purposes+=(suite) ;; *) purposes+=("$stage") ;; esac
+done
+"$root/scripts/install-deps.sh" "${purposes[@]}"
 jobs="$(nproc)"
 
 # Configure, build and test one preset of CMakePresets.json; extra arguments go to ctest.

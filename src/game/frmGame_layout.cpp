@@ -1,6 +1,7 @@
 // The game window as stored: its two timers and two labels, each as it is when the window is created,
 // before any handler runs.
 #include "game/frmGame.h"
+#include "runtime/constants.h"
 #include "startup/stored_layout.h"
 
 namespace quorvex {
@@ -33,7 +34,14 @@ frmGame::frmGame(rt::Runtime& runtime)
       lblReady(*this, lblReadyLayout()) {
     tmrFPS.onTick = [this] { tmrFPS_Timer(); };
     tmrReady.onTick = [this] { tmrReady_Timer(); };
-    pausesPlay = true;  // P, Pause, a minimise or the focus lost to another program pause play
+    // P, Pause, a minimise or the focus lost to another program pause play. The way back is said below
+    // the "Get Ready" label in the middle.
+    pausesPlay = rt::PauseLook{{rt::vbKeyP, rt::vbKeyPause},
+                               "Paused - press P to play on",
+                               {"MS Sans Serif", 14, true},
+                               rt::colour::white,
+                               static_cast<int>(ScaleHeight()) * 2 / 3,
+                               40};
 }
 
 }  // namespace quorvex

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/platform_clock.h"
 #include "runtime/surface.h"
 
 namespace rt {
@@ -73,14 +74,10 @@ struct WindowSpec {
     int clientHeight = 0;
 };
 
-class Backend {
+class Backend : public PlatformClock {
 public:
-    virtual ~Backend() = default;
-
-    // Clocks. monotonicMs never wraps and drives the timers; tickCount is the system's 32-bit
-    // millisecond counter, which does wrap; secondsSinceMidnight is local time of day.
-    virtual std::uint64_t monotonicMs() = 0;
-    virtual std::uint32_t tickCount() = 0;
+    // Clocks (monotonicMs, which drives the timers, and tickCount: PlatformClock); secondsSinceMidnight
+    // is local time of day.
     virtual double secondsSinceMidnight() = 0;
 
     // Windows are created hidden, fixed-size, with the program icon and a close box.
@@ -100,10 +97,9 @@ public:
     virtual bool present(WindowId id, const Surface& screen) = 0;
     virtual void setMouseCapture(bool on) = 0;
 
-    // Events. pollEvent never blocks; waitForEvent blocks until an event is pending or the monotonic
-    // clock reaches `untilMs`.
+    // Events. pollEvent never blocks; waitForEvent (PlatformClock) blocks until an event is pending or
+    // the monotonic clock reaches `untilMs`.
     virtual bool pollEvent(Event& out) = 0;
-    virtual void waitForEvent(std::uint64_t untilMs) = 0;
 
     // The modal Yes/No question: opens a dialog window; its answer arrives later as a DialogAnswer
     // event for the returned id. The dialog handles its own input inside pollEvent.

@@ -17,10 +17,12 @@
 #include <string>
 #include <vector>
 #include <algorithm>
+#include <optional>
 
 #include "runtime/backend.h"
 #include "runtime/checked.h"
 #include "runtime/controls.h"
+#include "runtime/pause.h"
 #include "runtime/surface.h"
 
 namespace rt {
@@ -81,8 +83,11 @@ public:
     }
     virtual void Form_Unload(Integer& cancel) { (void)cancel; }
 
-    // P, Pause, a minimise or the focus lost to another program pause the program while this form shows.
-    bool pausesPlay = false;
+    // Its keys, a minimise or the focus lost to another program pause the program while this form shows.
+    std::optional<PauseLook> pausesPlay;
+    // Whether the key of the KeyDown being handled is its auto-repeat.
+    bool keyIsRepeat() const { return keyIsRepeat_; }
+    void setKeyIsRepeat(bool repeat) { keyIsRepeat_ = repeat; }
 
     // Used by the runtime, the controls and tests.
     const FormLayout& layout() const { return layout_; }
@@ -120,6 +125,7 @@ private:
     bool loaded_ = false;
     bool shown_ = false;
     bool wholeDirty_ = false;
+    bool keyIsRepeat_ = false;
     std::vector<Rect> dirtyParts_;
     std::vector<Label*> labels_;
     std::vector<PictureBox*> pictures_;

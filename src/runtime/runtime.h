@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@
 #include "runtime/backend.h"
 #include "runtime/checked.h"
 #include "runtime/constants.h"
-#include "runtime/pass_budget.h"
+#include "runtime/pad_mapping.h"
+#include "runtime/pass_clock.h"
 #include "runtime/program_identity.h"
 #include "runtime/random.h"
 #include "runtime/surface.h"
@@ -50,18 +52,18 @@ public:
     // to show again; at a pass rate, first waits when the passes of this millisecond are spent.
     void doEvents();
     // The pace of the system's loops: 0 (the default) is the design's busy loop, DoEvents never waits;
-    // N runs them as on a machine that makes N passes a second (runtime/pass_budget.h).
+    // N runs them as on a machine that makes N passes a second (runtime/pass_clock.h).
     void setPassRate(std::uint32_t passesPerSecond);
-    // A pause of play (Form::pausesPlay): while it lasts, nothing but the player's resume, key releases,
-    // the close box and repaints is handled; no timer counts and the program sleeps.
     // At a pass rate, a loop of the system's may say that it has nothing to do but count for `ms` from
     // the time it last read (until its next frame), whatever events come: DoEvents then sleeps through
-    // that time unless a timer or an event comes first, and makes its passes on waking
-    // (runtime/pass_budget.h). The busy loop has nothing to skip, and ignores it.
+    // that time unless a timer or an event comes first, and makes its passes on waking. The busy loop
+    // has nothing to skip, and ignores it.
     void nothingDueFor(std::uint64_t ms);
     // The system's counter as the running pass reads it: at a pass rate, a pass made up for a millisecond
-    // slept through reads that millisecond.
-    std::uint32_t tickCount();
+    // slept through reads that millisecond. A reading is remembered: none after it reads earlier.
+    std::uint32_t readTickCount();
+    // A pause of play (Form::pausesPlay): while it lasts, nothing but the player's resume, key releases,
+    // the close box and repaints is handled; no timer counts and the program sleeps.
     bool paused() const { return pausedForm_ != nullptr; }
     // Whether the windows show in full screen: F11 or Alt+Enter switches them all, one shown later
     // follows.
@@ -80,25 +82,32 @@ public:
     void frameShown(bool shown);
 
 private:
-    std::uint64_t waitForPass(bool& waited);  // returns the clock's reading for the pass
     void pump();  // one round of events, timers and repaints: the runtime's own loops, which never wait here
     void dispatchEvents();
     void dispatch(const Event& event);
+    // A pad's event: the keys it presses or releases, each dispatched as the keyboard's would be. True
+    // when the event is a pad's.
+    bool takePadEvent(const Event& event);
+    void dispatchKey(Form& form, const Event& event);
     // F11 or Alt+Enter (either Alt), pressed or released: switches every window between the window and
     // full screen on the press, outside a question. True when the event is such a key: no form sees it.
     bool takeScreenKey(const Event& event);
+    bool isQuestion(WindowId window) const;
     void dispatchTimers(std::uint64_t now);
-    Form* pausableForm() const;
-    void pause(Form& form);
-    void holdPause();  // returns when the player resumes or the paused form is gone
-    void dispatchWhilePaused(const Event& event);
-    void showPaused();
     void presentInvalidated();
     void reportError(const RuntimeError& error) noexcept;  // a line on standard error, then the box if it can
     void reportOutOfMemory() noexcept;
     void closeEverything();
     std::uint64_t nextTimerDue() const;
     Form* formOf(WindowId window) const;
+
+    // The pause (runtime_pause.cpp).
+    Form* pausableForm() const;
+    bool isPauseKey(const Form& form, const Event& event) const;
+    void pause(Form& form);
+    void holdPause();  // returns when the player resumes or the paused form is gone
+    void dispatchWhilePaused(const Event& event);
+    void showPaused();
 
     Backend& backend_;
     std::string title_;    // the program's name, the title of its error boxes
@@ -113,17 +122,14 @@ private:
     std::vector<OpenDialog> dialogs_;
     PictureBox* capture_ = nullptr;
     std::optional<std::uint64_t> failingSince_;  // monotonic ms of the first of a run of unshown frames
-    std::optional<PassBudget> passBudget_;       // empty: the busy loop
-    std::uint64_t lastLookMs_ = UINT64_MAX;      // at a pass rate: when a pass last read the platform's events
-    std::uint64_t passLagMs_ = 0;                // how far the running pass's millisecond is behind the clock
-    std::uint64_t clockMs_ = 0;                  // at a pass rate: the clock's last reading
-    std::uint32_t tickAtClock_ = 0;              // the tick count at that reading, when passes lag behind it
-    std::optional<std::uint32_t> lastTickRead_;  // under a pass rate: the latest time a pass has read
-    std::uint64_t quietUntilMs_ = 0;             // at a pass rate: the running loop has nothing to do before then
+    std::optional<PassClock> passClock_;         // empty: the busy loop
     Form* pausedForm_ = nullptr;
+    std::uint64_t pausedAtMs_ = 0;
     bool fullScreen_ = false;
     std::vector<int> screenKeysHeld_;  // F11 or Return pressed with Alt: their releases are the runtime's too
-    std::uint64_t pausedAtMs_ = 0;
+    PadMapping pads_;
+    // Where each key a pad holds down went (a window or a question): its release goes there too.
+    std::map<int, WindowId> padKeysDownIn_;
 };
 
 // The platform services as the system's code calls them.

@@ -89,10 +89,11 @@ void frmMain::Form_QueryUnload(rt::Integer&, rt::Integer UnloadMode) {
 }
 
 // The keyboard's way to the start button: only once it is shown and at rest (the intro has ended), and
-// only a key pressed here releases it. The design's title takes no keys; without these two nothing differs.
+// only a key pressed here releases it: the auto-repeat of a key held from before is no press. The
+// design's title takes no keys; without these two nothing differs.
 void frmMain::Form_KeyDown(rt::Integer& KeyCode, rt::Integer) {
     const int key = KeyCode.value();
-    if (key != rt::vbKeyReturn && key != rt::vbKeySpace) return;
+    if ((key != rt::vbKeyReturn && key != rt::vbKeySpace) || keyIsRepeat()) return;
     if (bIntro || !picCont.Visible() || buttonKey_ != 0) return;
     buttonKey_ = key;
     picCont_MouseDown(1, 0, 0, 0);

@@ -55,6 +55,14 @@ TEST(Entry, TheUsageTellsEachPlatformsTruth) {
     EXPECT_EQ(linux_.answer.rfind("Usage: quorvex [--scale N", 0), 0u);
     EXPECT_NE(linux_.answer.find("Xft.dpi"), std::string::npos);
     EXPECT_EQ(linux_.backendsStarted + windows.backendsStarted, 0);
+
+    // Asked for both, the usage wins whichever comes first.
+    for (const std::vector<std::string>& both :
+         {std::vector<std::string>{"--help", "--version"}, {"--version", "-h"}}) {
+        FakePlatform asked;
+        EXPECT_EQ(asked.run(both), 0);
+        EXPECT_EQ(asked.answer.rfind("Usage: ", 0), 0u) << both[0];
+    }
 }
 
 TEST(Entry, RefusalsAndUnwritableAnswersEndBeforeAnyWindow) {

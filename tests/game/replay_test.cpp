@@ -70,7 +70,7 @@ public:
     bool lastFrame = false;
     // The time as the program reads it: at a pass rate, a pass made up after a sleep reads the
     // millisecond it stands for, and what the player sees in it is seen at that time.
-    std::uint64_t now() { return runtime.tickCount() - kTickBase; }
+    std::uint64_t now() { return runtime.readTickCount() - kTickBase; }
 
     void watchCounts() {
         if (!program.created<frmGame>() || !form<frmGame>().isLoaded()) return;

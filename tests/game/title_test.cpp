@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Counter, TitleTickTest,
                                            0u, 10u));            // 0 to 10 at the first pass
 
 // The start button at rest, pressed with the mouse, or with Return or Space (0: the mouse). A key pressed
-// while the intro plays does nothing, and its release after the intro releases nothing.
+// while the intro plays does nothing, nor its auto-repeat or its release after the intro.
 class TitlePressTest : public TitleTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TitlePressTest, PressShowsThePressedPictureUntilTheRelease) {
@@ -191,7 +191,8 @@ TEST_P(TitlePressTest, PressShowsThePressedPictureUntilTheRelease) {
             return;
         }
         if (key != 0 && !releasedLate) {
-            backend.keyUp(t.window(), key);  // held since the intro: releases nothing
+            backend.keyDown(t.window(), key, true);  // held since the intro: its auto-repeat presses nothing,
+            backend.keyUp(t.window(), key);          // and its release releases nothing
             releasedLate = true;
         } else if (!pressed) {
             EXPECT_EQ(t.picCont.picture(), form<frmGraphics>().picCont.picture());

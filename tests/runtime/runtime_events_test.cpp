@@ -110,22 +110,34 @@ TEST_F(QuestionTest, ReturnsTheScriptedAnswerAndClosesTheDialog) {
     }
 }
 
-TEST_F(QuestionTest, WhileOpenOtherWindowsTakeNoInputButTimersTick) {
+TEST_F(QuestionTest, WhileOpenOtherWindowsTakeNoInputButReleasesAndTimersTick) {
     const rt::WindowId w = form.window();
+    std::vector<int> ups;
+    form.onKeyUp = [&](int k) { ups.push_back(k); };
     backend.answerNextQuestion(rt::vbYes, 2500);
+    backend.postAt(400, keyEvent(w, rt::vbKeyRight, rt::EventType::KeyUp));  // held through the last death
     backend.postAt(500, keyEvent(w, rt::vbKeyLeft));
+    rt::Event f11 = keyEvent(w, rt::vbKeyF11), altReturn = keyEvent(w, rt::vbKeyReturn);
+    altReturn.modifiers = rt::kAltHeld;
+    backend.postAt(550, f11);
+    backend.postAt(560, altReturn);
     backend.postAt(600, rt::Event{rt::EventType::Close, w});
     rt::Event press{rt::EventType::MouseDown, w};
     backend.postAt(700, press);
     backend.postAt(3000, keyEvent(w, rt::vbKeyRight));
-    bool modalSeen = false;
-    backend.onPump = [&] { modalSeen = modalSeen || runtime.modal(); };
+    bool modalSeen = false, everFull = false;
+    backend.onPump = [&] {
+        modalSeen = modalSeen || runtime.modal();
+        everFull = everFull || backend.window(w)->fullScreen;
+    };
 
     EXPECT_EQ(rt::MsgBox("Play again?", rt::vbYesNo + rt::vbQuestion, "Game Over"), rt::vbYes);
     EXPECT_TRUE(modalSeen);
     EXPECT_GE(backend.now(), 2500u);
     EXPECT_LT(backend.now(), 3000u);
     EXPECT_TRUE(keys.empty()) << "keys while the question is open are dropped";
+    EXPECT_EQ(ups, (std::vector<int>{rt::vbKeyRight})) << "a release reaches the state its press set";
+    EXPECT_FALSE(everFull) << "F11 and Alt+Enter do nothing while the question is open";
     EXPECT_TRUE(form.isLoaded()) << "the close box does nothing while the question is open";
     EXPECT_EQ(form.unloads, 0);
     EXPECT_EQ(ticks, 2) << "timers keep running: 1000 and 2000";
@@ -347,7 +359,7 @@ TEST_F(RunTest, OnPumpMayPostWhatTheProgramWaitsFor) {
 class PauseTest : public rttest::RuntimeTest {
 protected:
     PauseTest() {
-        form.pausesPlay = true;
+        form.pausesPlay = rt::PauseLook{{rt::vbKeyP, rt::vbKeyPause}, "Paused", {"MS Sans Serif", 14, true}};
         timer.onTick = [this] { ticks.push_back(backend.now()); };
         form.onKeyDown = [this](int k) { downs.push_back(k); };
         form.onKeyUp = [this](int k) { ups.push_back(k); };
@@ -389,7 +401,11 @@ TEST_F(PauseTest, PStopsTimersAndInputUntilPAgainThenTicksMoveOnByThePause) {
     EXPECT_EQ(presents(w) - before, 3) << "the paused look, again on expose, then play";
     EXPECT_EQ(pausedCorner, (rttest::kBack >> 2) & 0x3F3F3Fu) << "the last frame dimmed";
     EXPECT_EQ(form.image().at(0, 0), rttest::kBack) << "the form's own image is untouched";
+    rt::Event held = keyEvent(w, rt::vbKeyPause);
+    held.repeat = true;  // the resume key held on: its auto-repeat does not pause again
+    at(5050, held);
     pumpAt(5099);
+    EXPECT_FALSE(runtime.paused());
     EXPECT_TRUE(ticks.empty()) << "the tick due at 100 moved on by the pause's 5000 ms";
     EXPECT_EQ(shownCorner, rttest::kBack) << "play shows again";
     pumpAt(5100);
@@ -401,11 +417,13 @@ TEST_F(PauseTest, MinimiseAndFocusLossPauseTheFormThatPausesOnlyUntilP) {
     title.Show();
     std::vector<int> titleKeys;
     title.onKeyDown = [&](int k) { titleKeys.push_back(k); };
-    backend.loseFocus();  // the pausing form is not shown: nothing to pause
+    form.Load();
+    backend.loseFocus();  // the pausing form is loaded but not shown: nothing to pause
     backend.keyDown(title.window(), rt::vbKeyP);
     backend.minimise(title.window());
     pumpAt(10);
     EXPECT_EQ(titleKeys, (std::vector<int>{rt::vbKeyP})) << "P is an ordinary key elsewhere";
+    EXPECT_FALSE(runtime.paused());
 
     form.Show();  // at 10: the tick is due at 110
     const rt::WindowId w = form.window();
@@ -466,6 +484,123 @@ TEST_F(PauseTest, TheCloseBoxStillUnloadsThePausedForm) {
     runtime.doEvents();
     EXPECT_FALSE(form.isLoaded());
     EXPECT_FALSE(runtime.paused());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the keys the runtime keeps for itself, and the pads ----
+
+class InputPolicyTest : public rttest::RuntimeTest {
+protected:
+    InputPolicyTest() {
+        form.onKeyDown = [this](int k) { downs.push_back(k); };
+        form.onKeyUp = [this](int k) { ups.push_back(k); };
+        form.Show();
+        other.Show();
+    }
+    void send(rt::Event e) {
+        backend.post(e);
+        runtime.doEvents();
+    }
+    rt::Event pad(rt::EventType type, int button, int padId = 0, int value = 0) {
+        rt::Event e{type, form.window()};
+        e.button = button;
+        e.pad = padId;
+        e.value = value;
+        return e;
+    }
+    bool full(const rt::Form& f) const { return backend.window(f.window())->fullScreen; }
+
+    TestForm form{runtime};
+    TestForm other{runtime, rttest::smallForm("frmOther")};
+    std::vector<int> downs, ups;
+};
+
+TEST_F(InputPolicyTest, F11AndAltEnterSwitchEveryWindowOnThePressAndNoFormSeesThem) {
+    const rt::WindowId w = form.window();
+    send(keyEvent(w, rt::vbKeyF11));
+    EXPECT_TRUE(full(form) && full(other) && runtime.fullScreen());
+    rt::Event repeat = keyEvent(w, rt::vbKeyF11);
+    repeat.repeat = true;
+    send(repeat);
+    EXPECT_TRUE(full(form)) << "its auto-repeat switches nothing";
+    send(keyEvent(w, rt::vbKeyF11, rt::EventType::KeyUp));
+    rt::Event altReturn = keyEvent(w, rt::vbKeyReturn);
+    altReturn.modifiers = rt::kAltHeld | rt::kShiftHeld;  // either Alt, with whatever else is held
+    send(altReturn);
+    EXPECT_FALSE(full(form) || full(other));
+    send(keyEvent(w, rt::vbKeyReturn, rt::EventType::KeyUp));  // Alt let go first: still not the form's
+    EXPECT_TRUE(downs.empty() && ups.empty());
+    send(keyEvent(w, rt::vbKeyReturn));  // without Alt, an ordinary key
+    send(keyEvent(w, rt::vbKeyReturn, rt::EventType::KeyUp));
+    EXPECT_EQ(downs, (std::vector<int>{rt::vbKeyReturn}));
+    EXPECT_EQ(ups, (std::vector<int>{rt::vbKeyReturn}));
+    // A window shown while in full screen takes it on.
+    send(keyEvent(w, rt::vbKeyF11));
+    TestForm later(runtime, rttest::smallForm("frmLater"));
+    later.Show();
+    EXPECT_TRUE(full(later));
+}
+
+TEST_F(InputPolicyTest, APadPlaysAsTheKeyboardAndItsKeysGoUpWhereTheyWentDown) {
+    using rt::EventType;
+    send(pad(EventType::PadDown, rt::kPadA));
+    send(pad(EventType::PadDown, rt::kPadX, 1));  // a second pad on the same key: no second press
+    send(pad(EventType::PadUp, rt::kPadA));
+    EXPECT_TRUE(ups.empty()) << "Space is up only when the last pad lets go";
+    send(pad(EventType::PadGone, 0, 1));  // unplugged: what it held goes up
+    // The left stick: pressed past 16000, let go only back inside 12000, a tremble in between nothing.
+    send(pad(EventType::PadAxis, rt::kPadLeftStickX, 0, -15999));
+    send(pad(EventType::PadAxis, rt::kPadLeftStickX, 0, -16000));
+    send(pad(EventType::PadAxis, rt::kPadLeftStickX, 0, -12001));
+    send(pad(EventType::PadAxis, rt::kPadLeftStickY, 0, 0));  // the other axis means nothing
+    send(pad(EventType::PadAxis, rt::kPadLeftStickX, 0, -12000));
+    send(pad(EventType::PadDown, rt::kPadRight));
+    send(pad(EventType::PadAxis, rt::kPadLeftStickX, 0, 20000));  // the D-pad and the stick on one key
+    send(pad(EventType::PadUp, rt::kPadRight));
+    send(pad(EventType::PadDown, rt::kPadUp));  // a button with no meaning
+    EXPECT_EQ(downs, (std::vector<int>{rt::vbKeySpace, rt::vbKeyLeft, rt::vbKeyRight}));
+    EXPECT_EQ(ups, (std::vector<int>{rt::vbKeySpace, rt::vbKeyLeft}));
+
+    // Held into a question: its release goes to the window; a press while the question has the focus is
+    // the question's, and so is its release.
+    rt::WindowId question = 0;
+    backend.answerNextQuestion(rt::vbYes, 50);
+    backend.onPump = [&] {
+        if (!runtime.modal() || question != 0) return;
+        question = backend.windows().rbegin()->first;
+        backend.post(pad(EventType::PadAxis, rt::kPadLeftStickX, 0, 0));
+        rt::Event a = pad(EventType::PadDown, rt::kPadA);
+        a.window = question;
+        backend.post(a);
+        a.type = EventType::PadUp;
+        a.window = form.window();  // the focus back on the window by now
+        backend.post(a);
+    };
+    rt::MsgBox("Again?", rt::vbYesNo, "Game Over");
+    EXPECT_EQ(ups, (std::vector<int>{rt::vbKeySpace, rt::vbKeyLeft, rt::vbKeyRight}));
+    ASSERT_EQ(backend.questionKeys().size(), 2u);
+    EXPECT_EQ(backend.questionKeys()[0].window, question);
+    EXPECT_EQ(backend.questionKeys()[0].key, rt::vbKeySpace);
+    EXPECT_EQ(backend.questionKeys()[0].type, EventType::KeyDown);
+    EXPECT_EQ(backend.questionKeys()[1].window, question);
+    EXPECT_EQ(backend.questionKeys()[1].type, EventType::KeyUp);
+    EXPECT_EQ(downs.size(), 3u) << "the window saw nothing of it";
+}
+
+TEST_F(InputPolicyTest, StartPausesAndResumesAFormThatPausesPlay) {
+    form.pausesPlay = rt::PauseLook{{rt::vbKeyP}, "Paused", {"MS Sans Serif", 14, true}};
+    bool shownPaused = false;
+    backend.onPresent = [&](rt::WindowId, const rt::Surface&) { shownPaused = shownPaused || runtime.paused(); };
+    backend.post(pad(rt::EventType::PadDown, rt::kPadStart));
+    backend.post(pad(rt::EventType::PadUp, rt::kPadStart));
+    backend.post(pad(rt::EventType::PadDown, rt::kPadStart));
+    runtime.doEvents();  // paused by the first press, held in the pause until the second
+    EXPECT_TRUE(shownPaused);
+    EXPECT_FALSE(runtime.paused());
+    EXPECT_TRUE(downs.empty());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "runtime/bit_cast.h"
 #include "runtime/random.h"
 #include "runtime_test_support.h"
 
@@ -81,7 +80,7 @@ TEST_F(ClockTest, RndAndRandomizeReachTheRuntimeGenerator) {
 }
 
 TEST_F(ClockTest, TickCountReadAsSignedTurnsNegativePast2To31AndWrapsTo0) {
-    const auto signedTicks = [&] { return rt::bitCast<std::int32_t>(backend.tickCount()); };
+    const auto signedTicks = [] { return rt::GetTickCount().value(); };  // as the system's code reads it
     backend.setTickBase(0x7FFFFFFEu);
     EXPECT_EQ(signedTicks(), std::numeric_limits<std::int32_t>::max() - 1);
     backend.advance(1);
@@ -94,9 +93,8 @@ TEST_F(ClockTest, TickCountReadAsSignedTurnsNegativePast2To31AndWrapsTo0) {
     EXPECT_EQ(signedTicks(), -3 + 2);
     backend.advance(1);
     EXPECT_EQ(signedTicks(), 0);
-    EXPECT_EQ(backend.tickCount(), 0u);
     backend.advance(5);
-    EXPECT_EQ(backend.tickCount(), 5u);
+    EXPECT_EQ(signedTicks(), 5);
     // The timers' clock does not wrap with it.
     EXPECT_EQ(backend.monotonicMs(), 8u);
 }

@@ -1,0 +1,120 @@
+#include "runtime/pass_clock.h"
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+constexpr std::int64_t kPass = 1000;  // one pass, in thousandths
+// The most credit there can be, in milliseconds' shares: what a loop that stopped left of its
+// millisecond, and a stall's catch-up.
+constexpr std::int64_t kMostCredit = PassClock::kCatchUpMs + 1;
+}  // namespace
+
+PassClock::PassClock(PlatformClock& platform, std::uint32_t passesPerSecond)
+    : platform_(platform), perMs_(passesPerSecond) {}
+
+std::optional<std::uint64_t> PassClock::take(std::uint64_t nowMs) {
+    if (!started_) {
+        // The first pass starts the first millisecond with its share.
+        started_ = true;
+        passMs_ = nowMs;
+        credit_ = perMs_;
+    }
+    for (;;) {
+        // A pass for an earlier millisecond only where the loop said it only counts; otherwise what is
+        // left of it, and the milliseconds since, come at once at the clock's time (past a long stall,
+        // only kCatchUpMs milliseconds' worth, and never more than that in all: passes that a slow
+        // machine could not make are not owed for ever, to be made later while its time stands still).
+        if (passMs_ < nowMs && !(passMs_ < quietUntilMs_ && nowMs - passMs_ <= kCatchUpMs)) {
+            const auto missed = static_cast<std::int64_t>(std::min(nowMs - passMs_, kCatchUpMs));
+            credit_ = std::min(credit_ + perMs_ * missed, kMostCredit * perMs_ + kPass);
+            passMs_ = nowMs;
+        }
+        if (credit_ >= kPass) {
+            credit_ -= kPass;
+            return passMs_;
+        }
+        if (nowMs <= passMs_) return std::nullopt;
+        ++passMs_;  // a millisecond slept through: its own share
+        credit_ += perMs_;
+    }
+}
+
+std::uint64_t PassClock::takeOrBorrow(std::uint64_t nowMs) {
+    if (const auto pass = take(nowMs)) return *pass;
+    credit_ = std::max(credit_ - kPass, -perMs_);
+    return passMs_;
+}
+
+// The passes of milliseconds slept through come one by one without reading the clock each time (on some
+// platforms a reading costs more than a pass), but now and then it is read: a machine that cannot make
+// them before the clock has moved on lets the rest go, so that the loops' time never falls behind.
+std::optional<std::uint64_t> PassClock::madeUpPass() {
+    if (lagMs_ == 0) return std::nullopt;
+    if (++madeUpSinceReading_ >= kMadeUpPassesPerReading) {
+        madeUpSinceReading_ = 0;
+        const std::uint64_t now = platform_.monotonicMs();
+        if (now > clockMs_ + 1) {
+            passMs_ = now;
+            credit_ = perMs_;
+            lagMs_ = 0;
+            return std::nullopt;
+        }
+    }
+    const std::optional<std::uint64_t> pass = take(clockMs_);
+    if (pass) lagMs_ = clockMs_ - *pass;
+    return pass;
+}
+
+PassClock::Pass PassClock::next(std::uint64_t nextTimerMs) {
+    bool waited = false;
+    std::optional<std::uint64_t> pass = madeUpPass();
+    if (!pass) {
+        std::uint64_t now = platform_.monotonicMs();
+        madeUpSinceReading_ = 0;
+        pass = take(now);
+        if (!pass) {
+            waited = true;
+            std::uint64_t until = now + 1;
+            if (quietUntilMs_ > until) until = std::max(until, std::min(quietUntilMs_, nextTimerMs));
+            platform_.waitForEvent(until);
+            now = platform_.monotonicMs();
+            pass = takeOrBorrow(now);
+        }
+        clockMs_ = now;
+        lagMs_ = now - *pass;
+        // The time the made-up passes read: the counter at this reading, less how far each is behind it.
+        if (lagMs_ > 0) tickAtClock_ = platform_.tickCount();
+    }
+    // A millisecond's passes run back to back in a few microseconds: the platform's events are read by
+    // the first of them, or by the pass that a wait ended.
+    const bool looks = waited || *pass != lastLookMs_;
+    if (looks) lastLookMs_ = *pass;
+    return {*pass, looks};
+}
+
+std::uint32_t PassClock::readTickCount() {
+    std::uint32_t tick = lagMs_ > 0 ? tickAtClock_ - static_cast<std::uint32_t>(lagMs_) : platform_.tickCount();
+    // The time read never goes back. A pass made for a millisecond slept through reads that millisecond,
+    // but the clock goes on meanwhile: a frame that took a millisecond has already read a later one, and
+    // a loop that compares readings would take the step back for a wait that wrapped round. Compared on
+    // the wrapping counter.
+    if (lastTickRead_ && static_cast<std::int32_t>(tick - *lastTickRead_) < 0) tick = *lastTickRead_;
+    lastTickRead_ = tick;
+    return tick;
+}
+
+void PassClock::nothingDueFor(std::uint64_t ms) { quietUntilMs_ = clockMs_ - lagMs_ + ms; }
+
+void PassClock::leaveLoops() {
+    quietUntilMs_ = 0;
+    lagMs_ = 0;
+}
+
+void PassClock::restart() {
+    started_ = false;
+    lagMs_ = 0;
+}
+
+}  // namespace rt
