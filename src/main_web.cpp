@@ -2,11 +2,8 @@
 // address: ?pass-rate=max) and hears the end.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <string_view>
 #include <string>
 #include <vector>
 
@@ -14,12 +11,12 @@
 #include "backend/web/web_backend.h"
 
 // clang-format off
-EM_JS(char*, web_arguments, (), {
-    const text = QuorvexPage.arguments().join("\n");
-    const size = lengthBytesUTF8(text) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
+// The arguments cross one by one, each as it is: a value holds whatever it holds (a new line, even a
+// NUL) and stays one argument.
+EM_JS(int, web_argument_count, (), { return QuorvexPage.arguments().length; });
+EM_JS(int, web_argument_size, (int index), { return lengthBytesUTF8(String(QuorvexPage.arguments()[index])); });
+EM_JS(void, web_argument, (int index, char* into, int room), {
+    stringToUTF8(String(QuorvexPage.arguments()[index]), into, room);
 });
 EM_JS(void, web_say, (const char* line), { QuorvexPage.say(UTF8ToString(line)); });
 EM_JS(void, web_ended, (int status), { QuorvexPage.ended(status); });
@@ -27,14 +24,11 @@ EM_JS(void, web_ended, (int status), { QuorvexPage.ended(status); });
 
 int main() {
     std::vector<std::string> arguments;
-    if (char* text = web_arguments()) {
-        // One argument a line (no string streams here: they would bring the whole locale library).
-        for (std::string_view rest = text; !rest.empty();) {
-            const std::size_t end = std::min(rest.find('\n'), rest.size());
-            if (end > 0) arguments.emplace_back(rest.substr(0, end));
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-        }
-        std::free(text);
+    for (int i = 0, count = web_argument_count(); i < count; ++i) {
+        const int size = web_argument_size(i);
+        std::vector<char> text(static_cast<std::size_t>(size) + 1);
+        web_argument(i, text.data(), size + 1);
+        arguments.emplace_back(text.data(), static_cast<std::size_t>(size));
     }
     quorvex::Platform platform;
     platform.usage = {"quorvex", "the page's own"};

@@ -48,6 +48,12 @@ look() {
 
 left_of() { echo "${1%% *}"; }
 
+# under_bomb: the bomb's left edge lies over the ship (0..96 px from its left edge), in the last look.
+under_bomb() {
+  [ "$bomb" != none ] && [ "$ship" != none ] &&
+    (( $(left_of "$bomb") - $(left_of "$ship") >= 0 && $(left_of "$bomb") - $(left_of "$ship") <= 96 ))
+}
+
 # The two labels hold some 1500 lime pixels; a bomb falling through their boxes 80.
 in_play() { look && [ "$labels" -lt 300 ] && [ "$ship" != none ]; }
 paused() { look && [ "$labels" -ge 300 ]; }

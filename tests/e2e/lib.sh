@@ -11,7 +11,8 @@
 # with --scale 2 on a larger screen: screenshots are taken back to the window's own pixels (one of each
 # 2 x 2 square), so that every check reads client pixels as at scale 1, and clicks land scaled.
 # E2E_DESKTOP_SCALE=xft or gdk runs it the same way without --scale, the desktop asking for twice the
-# size instead: "Xft.dpi: 192" in the display's resources, or GDK_SCALE=2 in the program's environment.
+# size instead: "Xft.dpi: 192" in the display's resources, or GDK_SCALE=2 in the program's environment;
+# E2E_DESKTOP_SCALE=xft144 sets "Xft.dpi: 144", one and a half times, which the window must show at 1.
 # E2E_SMALL_SCREEN=yes runs it on a 1366 x 768 screen, where twice the size does not fit: the scale asked
 # for (E2E_SCALE or E2E_DESKTOP_SCALE) is reduced to 1, and every check reads the window at scale 1.
 # E2E_ARGS="..." gives the program more arguments. E2E_FOCUS_NEW=no runs openbox with its usual configuration but for focusNew: it gives no new window the
@@ -27,8 +28,8 @@ DESKTOP_SCALE="${E2E_DESKTOP_SCALE:-}"
 SCALE="${E2E_SCALE:-1}"
 case "$DESKTOP_SCALE" in
   xft | gdk) SCALE=2 ;;
-  "") ;;
-  *) echo "FAIL: E2E_DESKTOP_SCALE is xft or gdk, not $DESKTOP_SCALE"; exit 1 ;;
+  xft144 | "") ;;  # 144 / 96 is rounded down: scale 1
+  *) echo "FAIL: E2E_DESKTOP_SCALE is xft, xft144 or gdk, not $DESKTOP_SCALE"; exit 1 ;;
 esac
 SCREEN_W=$(( SCALE > 1 ? 1600 : 1024 )) SCREEN_H=$(( SCALE > 1 ? 1200 : 768 ))
 ASKED_SCALE="$SCALE"  # what --scale or the desktop asks for; SCALE is what the window must show
@@ -134,6 +135,8 @@ start_program() {
   local desktop=(env -u GDK_SCALE)
   case "$DESKTOP_SCALE" in
     xft) x xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER $'Xft.dpi:\t192\n' ||
+      fail "could not set the display's resources" ;;
+    xft144) x xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER $'Xft.dpi:\t144\n' ||
       fail "could not set the display's resources" ;;
     gdk) desktop=(env GDK_SCALE=2) ;;
   esac

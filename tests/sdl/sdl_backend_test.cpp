@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/common/placement.h"
 #include "backend/sdl/sdl_backend.h"
+#include "backend/sdl/sdl_desktop_scale.h"
 #include "backend/sdl/sdl_fonts.h"
 #include "backend/sdl/sdl_icon.h"
 #include "backend/sdl/sdl_question.h"
@@ -145,6 +147,49 @@ TEST_F(SdlBackendTest, AutoRepeatIsFlaggedAndReleasesArrive) {
     EXPECT_EQ(events[2].key, rt::vbKeyRight);
 }
 
+// The modifiers held with a key arrive with it, either key of a pair alike: Right Alt + Return is as much
+// Alt+Return as Left Alt + Return. F11 and Alt+Return are keys like any other here.
+TEST_F(SdlBackendTest, ModifiersArriveWithTheKeyEitherOfAPair) {
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode code;
+        Uint16 mod;
+        int key, modifiers;
+    };
+    const Case cases[] = {
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT, rt::vbKeyReturn, rt::kAltHeld},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, rt::vbKeyReturn, rt::kAltHeld},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT | KMOD_NUM, rt::vbKeyReturn, rt::kAltHeld},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, rt::vbKeyReturn, 0},
+        {SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, rt::vbKeyF11, 0},
+        {SDLK_a, SDL_SCANCODE_A, KMOD_RSHIFT, 'A', rt::kShiftHeld},
+        {SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT | KMOD_RCTRL, 'A', rt::kShiftHeld | rt::kControlHeld},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_LCTRL | KMOD_RALT | KMOD_CAPS, rt::vbKeySpace,
+         rt::kControlHeld | rt::kAltHeld},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym = {c.code, c.sym, c.mod, 0};
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    const std::vector<rt::Event> events = drain();
+    ASSERT_EQ(events.size(), 2 * std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        for (const rt::Event& e : {events[2 * i], events[2 * i + 1]}) {
+            EXPECT_EQ(e.key, cases[i].key) << "case " << i;
+            EXPECT_EQ(e.modifiers, cases[i].modifiers) << "case " << i;
+        }
+    EXPECT_EQ(events[0].type, EventType::KeyDown);
+    EXPECT_EQ(events[1].type, EventType::KeyUp);
+    EXPECT_FALSE(backend->fullScreen(window)) << "the back-end switches nothing by itself";
+}
+
 TEST_F(SdlBackendTest, MouseButtonsArriveWithClientCoordinates) {
     pushMouse(SDL_MOUSEBUTTONDOWN, window, SDL_BUTTON_LEFT, 260, 450);
     pushMouse(SDL_MOUSEBUTTONUP, window, SDL_BUTTON_LEFT, -5, 510);  // captured: outside the window
@@ -202,10 +247,8 @@ TEST_F(SdlBackendTest, MinimiseAndTheFocusLostToAnotherProgramArrive) {
     EXPECT_TRUE(drain().empty()) << "decided once";
 }
 
-// A virtual game controller: the D-pad and the left stick (past its dead zone) are Left and Right, the
-// face buttons Space, Start is P; a key held by two buttons goes up with the last, and a pad that is
-// unplugged lets go of what it held. Keys go to the window last shown when none has the focus.
-TEST_F(SdlBackendTest, AGamepadPressesAndReleasesKeys) {
+// A virtual game controller, as SDL's game controller layer names its controls.
+int attachVirtualPad() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the dummy driver focuses no window
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -213,35 +256,52 @@ TEST_F(SdlBackendTest, AGamepadPressesAndReleasesKeys) {
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "test pad";
-    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+// A pad's controls arrive as they are, each telling its pad: the buttons the runtime names (the face
+// buttons, Start and the D-pad) pressed and released, the left stick's two axes with their positions
+// (no dead zone: that is the runtime's), nothing for the others; an unplugged pad is gone. They go to the
+// window last shown when none has the focus.
+TEST_F(SdlBackendTest, AGamepadsControlsArriveAsTheyAre) {
+    const int device = attachVirtualPad();
     ASSERT_GE(device, 0) << SDL_GetError();
     EXPECT_TRUE(drain().empty());  // the pad is opened on its arrival
-    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(device);
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(instance);
     ASSERT_NE(pad, nullptr) << "the back-end did not open the pad";
 
     struct Step {
         bool axis;
         int which, value;
-        std::vector<std::pair<EventType, int>> keys;
+        std::vector<rt::Event> expected;
     };
-    const EventType down = EventType::KeyDown, up = EventType::KeyUp;
+    const auto ev = [&](EventType type, int button, int value = 0) {
+        rt::Event e{type, window};
+        e.pad = instance;
+        e.button = button;
+        e.value = value;
+        return e;
+    };
+    const EventType down = EventType::PadDown, up = EventType::PadUp, axis = EventType::PadAxis;
     const std::vector<Step> steps = {
-        {false, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1, {{down, rt::vbKeyLeft}}},
-        {false, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, {{up, rt::vbKeyLeft}}},
-        {true, SDL_CONTROLLER_AXIS_LEFTX, -10000, {}},  // inside the dead zone
-        {true, SDL_CONTROLLER_AXIS_LEFTX, -20000, {{down, rt::vbKeyLeft}}},
-        {true, SDL_CONTROLLER_AXIS_LEFTX, -14000, {}},  // coming back, not yet released
-        {true, SDL_CONTROLLER_AXIS_LEFTX, -3000, {{up, rt::vbKeyLeft}}},
-        {true, SDL_CONTROLLER_AXIS_LEFTX, 32767, {{down, rt::vbKeyRight}}},
-        {false, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, {}},  // already down
-        {true, SDL_CONTROLLER_AXIS_LEFTX, 0, {}},          // the D-pad still holds it
-        {false, SDL_CONTROLLER_BUTTON_A, 1, {{down, rt::vbKeySpace}}},
-        {false, SDL_CONTROLLER_BUTTON_Y, 1, {}},
-        {false, SDL_CONTROLLER_BUTTON_A, 0, {}},
-        {false, SDL_CONTROLLER_BUTTON_Y, 0, {{up, rt::vbKeySpace}}},
-        {false, SDL_CONTROLLER_BUTTON_START, 1, {{down, 'P'}}},
-        {false, SDL_CONTROLLER_BUTTON_START, 0, {{up, 'P'}}},
-        {false, SDL_CONTROLLER_BUTTON_BACK, 1, {}},  // no key
+        {false, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1, {ev(down, rt::kPadLeft)}},
+        {false, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, {ev(up, rt::kPadLeft)}},
+        {false, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, {ev(down, rt::kPadRight)}},
+        {false, SDL_CONTROLLER_BUTTON_DPAD_UP, 1, {ev(down, rt::kPadUp)}},
+        {false, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, {ev(down, rt::kPadDown)}},
+        {true, SDL_CONTROLLER_AXIS_LEFTX, -10000, {ev(axis, rt::kPadLeftStickX, -10000)}},
+        {true, SDL_CONTROLLER_AXIS_LEFTX, 32767, {ev(axis, rt::kPadLeftStickX, 32767)}},
+        {true, SDL_CONTROLLER_AXIS_LEFTY, -32768, {ev(axis, rt::kPadLeftStickY, -32768)}},
+        {true, SDL_CONTROLLER_AXIS_RIGHTX, 20000, {}},  // no use for the right stick
+        {false, SDL_CONTROLLER_BUTTON_A, 1, {ev(down, rt::kPadA)}},
+        {false, SDL_CONTROLLER_BUTTON_B, 1, {ev(down, rt::kPadB)}},
+        {false, SDL_CONTROLLER_BUTTON_X, 1, {ev(down, rt::kPadX)}},
+        {false, SDL_CONTROLLER_BUTTON_Y, 1, {ev(down, rt::kPadY)}},
+        {false, SDL_CONTROLLER_BUTTON_A, 0, {ev(up, rt::kPadA)}},
+        {false, SDL_CONTROLLER_BUTTON_START, 1, {ev(down, rt::kPadStart)}},
+        {false, SDL_CONTROLLER_BUTTON_START, 0, {ev(up, rt::kPadStart)}},
+        {false, SDL_CONTROLLER_BUTTON_BACK, 1, {}},  // no use for it
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
@@ -250,18 +310,24 @@ TEST_F(SdlBackendTest, AGamepadPressesAndReleasesKeys) {
         else
             SDL_JoystickSetVirtualButton(pad, step.which, static_cast<Uint8>(step.value));
         const std::vector<rt::Event> events = drain();
-        ASSERT_EQ(events.size(), step.keys.size()) << "step " << i;
+        ASSERT_EQ(events.size(), step.expected.size()) << "step " << i;
         for (std::size_t k = 0; k < events.size(); ++k) {
-            EXPECT_EQ(events[k].type, step.keys[k].first) << "step " << i;
-            EXPECT_EQ(events[k].key, step.keys[k].second) << "step " << i;
+            EXPECT_EQ(events[k].type, step.expected[k].type) << "step " << i;
+            EXPECT_EQ(events[k].button, step.expected[k].button) << "step " << i;
+            EXPECT_EQ(events[k].value, step.expected[k].value) << "step " << i;
+            EXPECT_EQ(events[k].pad, step.expected[k].pad) << "step " << i;
             EXPECT_EQ(events[k].window, window) << "step " << i;
         }
     }
-    SDL_JoystickDetachVirtual(device);  // unplugged with Right held on the D-pad
+    // Unplugged with buttons held: SDL lets them go and centres the stick first, then the pad is gone.
+    SDL_JoystickDetachVirtual(device);
     const std::vector<rt::Event> events = drain();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].type, up);
-    EXPECT_EQ(events[0].key, rt::vbKeyRight);
+    ASSERT_FALSE(events.empty());
+    for (std::size_t k = 0; k + 1 < events.size(); ++k)
+        EXPECT_TRUE(events[k].type == up || (events[k].type == axis && events[k].value == 0)) << "event " << k;
+    EXPECT_EQ(events.back().type, EventType::PadGone);
+    EXPECT_EQ(events.back().pad, instance);
+    EXPECT_EQ(events.back().window, window);
 }
 
 TEST_F(SdlBackendTest, WaitingKeepsTheEventItWokeUpForUntilThePoll) {
@@ -575,6 +641,39 @@ TEST_F(SdlBackendTest, TheQuestionIsAWindowOfItsOwnThatAnswersWithItsKeys) {
     EXPECT_EQ(SDL_GetWindowFromID(q), nullptr);
 }
 
+// A key the runtime hands to the question (a pad's button, as the key it stands for) acts on it as the
+// keyboard's key would, and its answer arrives as the keyboard's does: Space on its release, Return with
+// the focused button, Y and N; an arrow moves the focus; other keys and other windows do nothing.
+TEST_F(SdlBackendTest, KeysHandedToTheQuestionActAsTheKeyboardsWould) {
+    const auto answerOf = [&](const std::vector<std::pair<int, bool>>& keys) {
+        const rt::WindowId q = backend->openQuestion("DEAD!!!", "You are dead, would you like to play again?");
+        EXPECT_NE(q, 0u);
+        std::vector<rt::Event> answers;
+        for (const auto& [key, down] : keys) {
+            backend->questionKey(q, key, down);
+            for (const rt::Event& e : drain()) answers.push_back(e);
+        }
+        backend->closeQuestion(q);
+        if (answers.empty()) return 0;
+        EXPECT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].type, EventType::DialogAnswer);
+        EXPECT_EQ(answers[0].window, q);
+        return answers[0].answer;
+    };
+    EXPECT_EQ(answerOf({{rt::vbKeySpace, true}}), 0);  // Space answers on its release
+    EXPECT_EQ(answerOf({{rt::vbKeySpace, true}, {rt::vbKeySpace, false}}), rt::vbYes);
+    EXPECT_EQ(
+        answerOf({{rt::vbKeyRight, true}, {rt::vbKeyRight, false}, {rt::vbKeySpace, true}, {rt::vbKeySpace, false}}),
+        rt::vbNo);
+    EXPECT_EQ(answerOf({{rt::vbKeyReturn, true}}), rt::vbYes);
+    EXPECT_EQ(answerOf({{'N', true}}), rt::vbNo);
+    EXPECT_EQ(answerOf({{'Y', true}}), rt::vbYes);
+    EXPECT_EQ(answerOf({{rt::vbKeyP, true}, {rt::vbKeyP, false}, {rt::vbKeySpace, false}}), 0);
+    // A key for a window that is no question goes nowhere.
+    backend->questionKey(window, rt::vbKeyReturn, true);
+    EXPECT_TRUE(drain().empty());
+}
+
 class QuestionDialogTest : public SdlBackendTest {
 protected:
     int answerTo(const std::vector<SDL_Event>& events) {
@@ -628,6 +727,18 @@ TEST_F(QuestionDialogTest, EnterAndSpaceAnswerWithTheFocusedButtonYesFirst) {
               rt::vbNo);
     EXPECT_EQ(answerTo({key(SDL_KEYUP, SDLK_SPACE)}), 0);  // a release alone: the press was elsewhere
     EXPECT_EQ(answerTo({key(SDL_KEYDOWN, SDLK_ESCAPE)}), 0);
+    // Return with either Alt is the full-screen key: no answer. Alt alone and its release do nothing to
+    // the Return that follows.
+    for (const Uint16 alt : {KMOD_LALT, KMOD_RALT}) {
+        SDL_Event altReturn = key(SDL_KEYDOWN, SDLK_RETURN);
+        altReturn.key.keysym.mod = alt;
+        SDL_Event altEnter = key(SDL_KEYDOWN, SDLK_KP_ENTER);
+        altEnter.key.keysym.mod = alt;
+        EXPECT_EQ(answerTo({altReturn, altEnter}), 0) << "Alt " << alt;
+        EXPECT_EQ(answerTo({key(SDL_KEYDOWN, SDLK_RALT), altReturn, key(SDL_KEYUP, SDLK_RALT),
+                            key(SDL_KEYDOWN, SDLK_RETURN)}),
+                  rt::vbYes);
+    }
 }
 
 TEST_F(QuestionDialogTest, AClickAnswersWhenReleasedOnTheButtonItPressed) {
@@ -734,7 +845,7 @@ TEST_F(QuestionDialogTest, ALongPromptWrapsInsteadOfWideningTheDialogWithoutLimi
 TEST(SdlPlacement, TheImageTakesTheLargestWholeScaleThatFitsCentredOnBlack) {
     struct Case {
         int windowWidth, windowHeight, smallest;
-        sdl::Placement expected;
+        backend::Placement expected;
     };
     const Case cases[] = {
         {600, 500, 1, {1, 0, 0}},       // the window itself
@@ -744,65 +855,54 @@ TEST(SdlPlacement, TheImageTakesTheLargestWholeScaleThatFitsCentredOnBlack) {
         {500, 400, 1, {1, 0, 0}},  // smaller than the image: cut at the right and the bottom
     };
     for (const Case& c : cases) {
-        const sdl::Placement at = sdl::placeImage(600, 500, c.windowWidth, c.windowHeight, c.smallest);
+        const backend::Placement at = backend::placeImage(600, 500, c.windowWidth, c.windowHeight, c.smallest);
         EXPECT_EQ(at, c.expected) << c.windowWidth << " x " << c.windowHeight << ": scale " << at.scale << " at "
                                   << at.left << ", " << at.top;
     }
     // A point on the screen as a point of the image: divided back, the black border taken off first.
-    const sdl::Placement at{2, 360, 40};
+    const backend::Placement at{2, 360, 40};
     EXPECT_EQ(at.imageX(360 + 2 * 300 + 1), 300);
     EXPECT_EQ(at.imageY(40 + 2 * 457), 457);
     EXPECT_EQ(at.imageX(359), -1);  // on the black at the left: outside the image
     EXPECT_EQ(at.imageY(40 + 1000), 500);
 }
 
-TEST_F(SdlBackendTest, F11AndAltEnterSwitchToFullScreenAndNeverReachTheWindow) {
-    SDL_Window* sdlWindow = SDL_GetWindowFromID(window);
-    const auto isFull = [&] { return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0; };
-    pushKey(SDL_KEYDOWN, window, SDLK_F11, SDL_SCANCODE_F11);
-    pushKey(SDL_KEYDOWN, window, SDLK_F11, SDL_SCANCODE_F11, true);  // its auto-repeat switches nothing
-    pushKey(SDL_KEYUP, window, SDLK_F11, SDL_SCANCODE_F11);
-    EXPECT_TRUE(drainInput().empty());
-    EXPECT_TRUE(isFull());
-    EXPECT_TRUE(backend->fullScreen());
-
-    // Alt+Enter, Alt let go before Return: back in the window; the game sees Alt alone.
-    pushKey(SDL_KEYDOWN, window, SDLK_LALT, SDL_SCANCODE_LALT);
-    SDL_SetModState(KMOD_LALT);
-    SDL_Event enter{};
-    enter.type = SDL_KEYDOWN;
-    enter.key.windowID = window;
-    enter.key.keysym = {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, 0};
-    SDL_PushEvent(&enter);
-    pushKey(SDL_KEYUP, window, SDLK_LALT, SDL_SCANCODE_LALT);
-    pushKey(SDL_KEYUP, window, SDLK_RETURN, SDL_SCANCODE_RETURN);
-    SDL_SetModState(KMOD_NONE);
-    // Return alone is the game's.
-    pushKey(SDL_KEYDOWN, window, SDLK_RETURN, SDL_SCANCODE_RETURN);
-    pushKey(SDL_KEYUP, window, SDLK_RETURN, SDL_SCANCODE_RETURN);
-    const std::vector<rt::Event> events = drainInput();
-    ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].key, rt::vbKeyMenu);
-    EXPECT_EQ(events[1].key, rt::vbKeyMenu);
-    EXPECT_EQ(events[2].key, rt::vbKeyReturn);
-    EXPECT_EQ(events[2].type, EventType::KeyDown);
-    EXPECT_EQ(events[3].type, EventType::KeyUp);
-    EXPECT_FALSE(isFull());
-    EXPECT_FALSE(backend->fullScreen());
+// The desktop's scale factor: GDK_SCALE when set, else Xft.dpi over 96 rounded down (144 dpi is 1, not
+// 2), always 1 to 4.
+TEST(SdlDesktopScale, TheFactorIsGdkScaleOrXftDpiOver96RoundedDown) {
+    EXPECT_EQ(sdl::desktopScaleFrom(nullptr, 0), 1);
+    EXPECT_EQ(sdl::desktopScaleFrom(nullptr, 96), 1);
+    EXPECT_EQ(sdl::desktopScaleFrom(nullptr, 120), 1);
+    EXPECT_EQ(sdl::desktopScaleFrom(nullptr, 144), 1);
+    EXPECT_EQ(sdl::desktopScaleFrom(nullptr, 191.9), 1);
+    EXPECT_EQ(sdl::desktopScaleFrom(nullptr, 192), 2);
+    EXPECT_EQ(sdl::desktopScaleFrom(nullptr, 288), 3);
+    EXPECT_EQ(sdl::desktopScaleFrom(nullptr, 960), 4);
+    EXPECT_EQ(sdl::desktopScaleFrom("", 192), 2);  // set but empty: as unset
+    EXPECT_EQ(sdl::desktopScaleFrom("2", 0), 2);
+    EXPECT_EQ(sdl::desktopScaleFrom("3", 96), 3);  // GDK_SCALE first
+    EXPECT_EQ(sdl::desktopScaleFrom("0", 192), 1);
+    EXPECT_EQ(sdl::desktopScaleFrom("9", 0), 4);
 }
 
+// The dummy display is 1024 x 768: in full screen the 600 x 500 image fits once, centred at 212, 134.
 TEST_F(SdlBackendTest, FullScreenShowsTheFrameAtTheFittingScaleCentredOnBlackAndClicksAreDividedBack) {
+    constexpr int kLeft = 212, kTop = 134;
     SDL_Window* sdlWindow = SDL_GetWindowFromID(window);
+    SDL_SetWindowPosition(sdlWindow, 37, 45);
     rt::Surface frame(600, 500);
     for (int y = 0; y < 500; ++y)
         for (int x = 0; x < 600; ++x) frame.at(x, y) = rt::rgb(x & 0xFF, y & 0xFF, 0x80 | ((x ^ y) & 0x7F));
     backend->present(window, frame);
-    pushKey(SDL_KEYDOWN, window, SDLK_F11, SDL_SCANCODE_F11);
+    EXPECT_FALSE(backend->fullScreen(window));
+    backend->setFullScreen(window, true);
+    EXPECT_TRUE(backend->fullScreen(window));
+    EXPECT_NE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN, 0u);
     drainInput();
     int w = 0, h = 0;
     SDL_GetWindowSize(sdlWindow, &w, &h);
-    ASSERT_GT(w, 600);  // the display's size
-    const sdl::Placement at = sdl::placeImage(600, 500, w, h);
+    ASSERT_EQ(w, 1024);  // the display's size
+    ASSERT_EQ(h, 768);
     backend->present(window, frame);
     SDL_Surface* shown = SDL_GetWindowSurface(sdlWindow);
     ASSERT_NE(shown, nullptr);
@@ -816,16 +916,15 @@ TEST_F(SdlBackendTest, FullScreenShowsTheFrameAtTheFittingScaleCentredOnBlackAnd
                         shown->format->BytesPerPixel);
             Uint8 r = 0, g = 0, b = 0;
             SDL_GetRGB(raw, shown->format, &r, &g, &b);
-            const int ix = at.imageX(x), iy = at.imageY(y);
+            const int ix = x - kLeft, iy = y - kTop;
             const bool inside = ix >= 0 && ix < 600 && iy >= 0 && iy < 500;
             if (rt::rgb(r, g, b) != (inside ? frame.at(ix, iy) : 0)) ++wrong;
         }
     SDL_UnlockSurface(shown);
-    EXPECT_EQ(wrong, 0) << "at scale " << at.scale << ", " << at.left << ", " << at.top;
-    EXPECT_TRUE(at.left > 0 || at.top > 0);
+    EXPECT_EQ(wrong, 0);
 
-    pushMouse(SDL_MOUSEBUTTONDOWN, window, SDL_BUTTON_LEFT, at.left + 300 * at.scale, at.top + 457 * at.scale);
-    pushMouse(SDL_MOUSEBUTTONUP, window, SDL_BUTTON_LEFT, at.left - 1, at.top);
+    pushMouse(SDL_MOUSEBUTTONDOWN, window, SDL_BUTTON_LEFT, kLeft + 300, kTop + 457);
+    pushMouse(SDL_MOUSEBUTTONUP, window, SDL_BUTTON_LEFT, kLeft - 1, kTop);
     std::vector<rt::Event> events = drainInput();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].x, 300);
@@ -833,17 +932,96 @@ TEST_F(SdlBackendTest, FullScreenShowsTheFrameAtTheFittingScaleCentredOnBlackAnd
     EXPECT_EQ(events[1].x, -1);  // on the black: outside the image
     EXPECT_EQ(events[1].y, 0);
 
-    // A window shown while in full screen takes it on; back in the window, it has its own size.
+    // A window set to full screen before it is shown shows in it; asked twice, nothing changes. Back in
+    // the window, each has its own size, and the one that was shown is back at its place.
     const rt::WindowId other = backend->createWindow({"Quorvex", 600, 500});
+    backend->setFullScreen(other, true);
     backend->showWindow(other);
-    EXPECT_NE(SDL_GetWindowFlags(SDL_GetWindowFromID(other)) & SDL_WINDOW_FULLSCREEN, 0u);
-    pushKey(SDL_KEYDOWN, other, SDLK_F11, SDL_SCANCODE_F11);
-    pushKey(SDL_KEYUP, other, SDLK_F11, SDL_SCANCODE_F11);
+    EXPECT_TRUE(backend->fullScreen(other));
+    backend->setFullScreen(other, true);
+    EXPECT_TRUE(backend->fullScreen(other));
+    for (const rt::WindowId each : {window, other}) backend->setFullScreen(each, false);
     drainInput();
-    for (SDL_Window* each : {sdlWindow, SDL_GetWindowFromID(other)}) {
-        EXPECT_EQ(SDL_GetWindowFlags(each) & SDL_WINDOW_FULLSCREEN, 0u);
-        SDL_GetWindowSize(each, &w, &h);
+    for (const rt::WindowId each : {window, other}) {
+        EXPECT_FALSE(backend->fullScreen(each));
+        SDL_GetWindowSize(SDL_GetWindowFromID(each), &w, &h);
         EXPECT_EQ(w, 600);
         EXPECT_EQ(h, 500);
     }
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(sdlWindow, &left, &top);
+    EXPECT_EQ(left, 37);
+    EXPECT_EQ(top, 45);
+    EXPECT_FALSE(backend->fullScreen(4242));  // no such window
+    backend->setFullScreen(4242, true);
+}
+
+// A window manager that the test speaks for: what it says of the window's full screen.
+class ManagedBackend : public sdl::SdlBackend {
+public:
+    using SdlBackend::SdlBackend;
+    sdl::ManagerFullScreen says = sdl::ManagerFullScreen::Off;
+
+protected:
+    sdl::ManagerFullScreen managerSays(SDL_Window*) override { return says; }
+};
+
+class WindowManagerTest : public SdlBackendTest {
+protected:
+    void SetUp() override {
+        auto managed = std::make_unique<ManagedBackend>(programLike(), 1);
+        manager = managed.get();
+        backend = std::move(managed);
+        window = backend->createWindow({"Quorvex - By Delmoro", 600, 500});
+        ASSERT_NE(window, 0u);
+        backend->showWindow(window);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    // The window manager says so, and moves the window as it does (a size change follows).
+    void says(sdl::ManagerFullScreen state) {
+        manager->says = state;
+        pushWindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED);
+        drain();
+    }
+    // Whether the window is (or comes to be, once what the window manager said is heard) in full screen.
+    bool endsFull(bool full) {
+        const std::uint64_t until = backend->monotonicMs() + 5 * sdl::SdlBackend::kManagerSettleMs;
+        while (backend->fullScreen(window) != full && backend->monotonicMs() < until) {
+            backend->waitForEvent(until);
+            drain();
+        }
+        return backend->fullScreen(window) == full;
+    }
+    ManagedBackend* manager = nullptr;
+};
+
+// The window manager's own full screen is followed, in at once, and out (once the switch in has settled).
+TEST_F(WindowManagerTest, TheWindowManagersOwnFullScreenIsFollowed) {
+    says(sdl::ManagerFullScreen::On);
+    EXPECT_TRUE(backend->fullScreen(window));
+    says(sdl::ManagerFullScreen::Off);
+    EXPECT_TRUE(endsFull(false));
+    says(sdl::ManagerFullScreen::Unknown);  // nothing to go by
+    EXPECT_TRUE(endsFull(false));
+}
+
+// Just after a switch of ours, the window manager may still tell of the state before it: such a stale
+// word is never acted on (quick switches back and forth would end in the wrong state). What it says once
+// the switch has had its time is heard, even with no event then to bring it.
+TEST_F(WindowManagerTest, AStaleWordOfTheWindowManagerIsNotActedOn) {
+    backend->setFullScreen(window, true);
+    backend->setFullScreen(window, false);
+    says(sdl::ManagerFullScreen::On);  // of the first switch, not yet of the second
+    EXPECT_FALSE(backend->fullScreen(window));
+    says(sdl::ManagerFullScreen::Off);
+    EXPECT_FALSE(backend->fullScreen(window));
+
+    backend->setFullScreen(window, true);
+    says(sdl::ManagerFullScreen::On);
+    backend->setFullScreen(window, false);
+    says(sdl::ManagerFullScreen::On);  // still of the switch before
+    EXPECT_FALSE(backend->fullScreen(window));
+
+    // It stays in full screen: by its own choice, heard once the switch has settled.
+    EXPECT_TRUE(endsFull(true));
 }

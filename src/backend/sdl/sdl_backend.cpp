@@ -63,6 +63,29 @@ int virtualKey(const SDL_Keysym& key) {
     return 0;
 }
 
+// The modifiers held with a key: either key of each pair.
+int modifiersOf(Uint16 mod) {
+    return ((mod & KMOD_SHIFT) != 0 ? rt::kShiftHeld : 0) | ((mod & KMOD_CTRL) != 0 ? rt::kControlHeld : 0) |
+           ((mod & KMOD_ALT) != 0 ? rt::kAltHeld : 0);
+}
+
+// The keyboard's key for a virtual-key code that a question answers to; SDLK_UNKNOWN for any other.
+SDL_Keycode keyForQuestion(int key) {
+    switch (key) {
+        case rt::vbKeyReturn: return SDLK_RETURN;
+        case rt::vbKeySpace: return SDLK_SPACE;
+        case rt::vbKeyTab: return SDLK_TAB;
+        case rt::vbKeyEscape: return SDLK_ESCAPE;
+        case rt::vbKeyLeft: return SDLK_LEFT;
+        case rt::vbKeyRight: return SDLK_RIGHT;
+        case rt::vbKeyUp: return SDLK_UP;
+        case rt::vbKeyDown: return SDLK_DOWN;
+        case 'Y': return SDLK_y;
+        case 'N': return SDLK_n;
+        default: return SDLK_UNKNOWN;
+    }
+}
+
 int mouseButton(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT: return 1;
@@ -103,12 +126,11 @@ timespec now(clockid_t clock) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(const rt::ProgramIdentity& identity, int scale, bool fullScreen)
+SdlBackend::SdlBackend(const rt::ProgramIdentity& identity, int scale)
     : command_(identity.command),
       scale_(std::clamp(scale, 0, 4)),
       scaleAskedFor_(scale_ != 0),
-      iconImages_(identity.icon),
-      fullScreen_(fullScreen) {
+      iconImages_(identity.icon) {
     // A plain software surface per window: far cheaper to present into than a GL-backed one.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Ctrl+C and termination end the process as usual; SDL would turn them into a quit event.
@@ -157,7 +179,7 @@ SdlBackend::SdlBackend(const rt::ProgramIdentity& identity, int scale, bool full
 
 SdlBackend::~SdlBackend() {
     questions_.clear();
-    for (auto& [id, window] : windows_) SDL_DestroyWindow(window);
+    for (auto& [id, window] : windows_) SDL_DestroyWindow(window.sdl);
     windows_.clear();
     if (icon_ != nullptr) SDL_FreeSurface(icon_);
     fonts_.reset();
@@ -186,9 +208,21 @@ double SdlBackend::secondsSinceMidnight() {
 
 // ---- windows ----
 
-SDL_Window* SdlBackend::windowOf(rt::WindowId id) const {
+bool SdlBackend::Window::full() const { return (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+SdlBackend::Window* SdlBackend::windowOf(rt::WindowId id) {
     const auto it = windows_.find(id);
-    return it == windows_.end() ? nullptr : it->second;
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+const SdlBackend::Window* SdlBackend::windowOf(rt::WindowId id) const {
+    const auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+SDL_Window* SdlBackend::sdlWindowOf(rt::WindowId id) const {
+    const Window* window = windowOf(id);
+    return window != nullptr ? window->sdl : nullptr;
 }
 
 void SdlBackend::fitScaleTo(int clientWidth, int clientHeight) {
@@ -196,12 +230,9 @@ void SdlBackend::fitScaleTo(int clientWidth, int clientHeight) {
     if (fits == scale_) return;
     if (scaleAskedFor_)
         std::fprintf(stderr, "%s: --scale %d does not fit the screen; using %d\n", command_.c_str(), scale_, fits);
-    scaleAskedFor_ = false;                // said once
-    for (auto& [id, window] : windows_) {  // windows made at the larger scale, not yet shown at it
-        int width = 0, height = 0;
-        SDL_GetWindowSize(window, &width, &height);
-        SDL_SetWindowSize(window, width / scale_ * fits, height / scale_ * fits);
-    }
+    scaleAskedFor_ = false;              // said once
+    for (auto& [id, window] : windows_)  // windows made at the larger scale, not yet shown at it
+        if (!window.full()) SDL_SetWindowSize(window.sdl, window.image.x * fits, window.image.y * fits);
     scale_ = fits;
 }
 
@@ -218,44 +249,39 @@ rt::WindowId SdlBackend::createWindow(const rt::WindowSpec& layout) {
     offerIconSizes(window, iconImages_);
     useFixedFrame(window, CloseBox::Shown);
     const rt::WindowId id = SDL_GetWindowID(window);
-    windows_[id] = window;
-    imageSizes_[id] = {layout.clientWidth, layout.clientHeight};
+    Window& record = windows_[id];
+    record.sdl = window;
+    record.image = {layout.clientWidth, layout.clientHeight};
     return id;
 }
 
 void SdlBackend::showWindow(rt::WindowId id) {
-    SDL_Window* window = windowOf(id);
+    Window* window = windowOf(id);
     if (window == nullptr) return;
-    if (fullScreen_) showInMode(window, true);  // a window shown in full screen takes it on at once
-    SDL_ShowWindow(window);
+    SDL_ShowWindow(window->sdl);
     // A window shown in answer to the player's key or click becomes the active one, even under a window
     // manager that focuses no new window by itself. One shown on its own (the title window at start) is
     // left to the window manager's rules, as a window that takes the focus unasked would be.
-    if (answeringPlayer_) SDL_RaiseWindow(window);
+    if (answeringPlayer_) SDL_RaiseWindow(window->sdl);
     lastShown_ = id;
 }
 
 void SdlBackend::destroyWindow(rt::WindowId id) {
     const auto it = windows_.find(id);
     if (it == windows_.end()) return;
-    SDL_DestroyWindow(it->second);
+    SDL_DestroyWindow(it->second.sdl);
     windows_.erase(it);
-    shown_.erase(id);
-    imageSizes_.erase(id);
-    windowedPlaces_.erase(id);
-    managerSaidFull_.erase(id);
     if (lastShown_ == id) lastShown_ = 0;
 }
 
 void SdlBackend::setCaption(rt::WindowId id, const std::string& caption) {
-    if (SDL_Window* window = windowOf(id)) SDL_SetWindowTitle(window, caption.c_str());
+    if (SDL_Window* window = sdlWindowOf(id)) SDL_SetWindowTitle(window, caption.c_str());
 }
 
 bool SdlBackend::present(rt::WindowId id, const rt::Surface& screen) {
-    SDL_Window* window = windowOf(id);
+    Window* window = windowOf(id);
     if (window == nullptr) return false;
-    const int smallest = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0 ? 1 : scale_;
-    if (presentImage(window, screen, smallest, &shown_[id])) return true;
+    if (presentImage(window->sdl, screen, window->full() ? 1 : scale_, &window->shown)) return true;
     requireRoom(kRoomToStartALibrary);  // a frame that could not be shown for want of memory
     return false;
 }
@@ -264,115 +290,136 @@ void SdlBackend::setMouseCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL
 
 // ---- full screen ----
 
-Placement SdlBackend::placementOf(rt::WindowId id) const {
-    SDL_Window* window = windowOf(id);
-    const auto size = imageSizes_.find(id);
-    if (window == nullptr || size == imageSizes_.end()) return {scale_, 0, 0};
+backend::Placement SdlBackend::placementOf(rt::WindowId id) const {
+    const Window* window = windowOf(id);
+    if (window == nullptr) return {scale_, 0, 0};
     int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    return placeImage(size->second.x, size->second.y, width, height, full ? 1 : scale_);
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    return backend::placeImage(window->image.x, window->image.y, width, height, window->full() ? 1 : scale_);
 }
 
-void SdlBackend::followWindowManager(rt::WindowId id) {
-    SDL_Window* window = windowOf(id);
-    if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) return;
-    const ManagerFullScreen state = managerFullScreen(window);
-    if (state == ManagerFullScreen::Unknown) return;
-    const bool full = state == ManagerFullScreen::On;
-    // Only a change of what it says counts: while a switch of our own is on its way, it still says
-    // what it said before.
-    bool& said = managerSaidFull_[id];
-    if (full == said) return;
-    said = full;
-    if (full == ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)) return;
-    // Put in full screen, or taken out of it, by the window manager at another's request: the window
-    // takes it on as if the player had pressed F11 (its size, which is fixed otherwise, follows).
-    fullScreen_ = full;
-    showInMode(window, full);
+void SdlBackend::setFullScreen(rt::WindowId id, bool on) {
+    Window* window = windowOf(id);
+    if (window != nullptr && window->full() != on) switchMode(*window, on);
 }
 
-bool SdlBackend::takeScreenKey(const SDL_Event& event) {
-    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
-    const int code = event.key.keysym.scancode;
-    const auto held = std::find(screenKeysHeld_.begin(), screenKeysHeld_.end(), code);
-    if (event.type == SDL_KEYUP) {
-        if (held == screenKeysHeld_.end()) return false;
-        screenKeysHeld_.erase(held);  // Alt may be let go first: the Return is ours all the same
-        return true;
+void SdlBackend::switchMode(Window& window, bool full, bool byManager) {
+    // Put in full screen by the window manager, the window has left its place already: it is the window
+    // manager's to give back.
+    if (byManager && full) window.placeOwed = false;
+    showInMode(window, full, !byManager);
+    // The window manager is told; until it has done it, what it says is of the state before.
+    window.managerSaidFull = full;
+    window.managerQuietUntilMs = monotonicMs() + kManagerSettleMs;
+}
+
+bool SdlBackend::fullScreen(rt::WindowId id) {
+    const Window* window = windowOf(id);
+    return window != nullptr && window->full();
+}
+
+void SdlBackend::showInMode(Window& window, bool full, bool keepPlace) {
+    if (full == window.full()) return;
+    // The place it was found at, read once: a window still on its way back from full screen (a storm of
+    // F11) is not at its place yet, and it is owed the place read before.
+    if (full && keepPlace && !window.placeOwed && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0) {
+        SDL_GetWindowPosition(window.sdl, &window.windowedPlace.x, &window.windowedPlace.y);
+        window.placeOwed = true;
     }
-    const SDL_Keycode sym = event.key.keysym.sym;
-    const bool altEnter = (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
-    if (sym != SDLK_F11 && !altEnter) return false;
-    if (held == screenKeysHeld_.end()) screenKeysHeld_.push_back(code);
-    if (event.key.repeat == 0) switchScreen(SDL_GetWindowFromID(event.key.windowID));
-    return true;
-}
-
-void SdlBackend::switchScreen(SDL_Window* pressedIn) {
-    if (pressedIn == nullptr) return;
-    // The window the key was pressed in tells which way.
-    fullScreen_ = (SDL_GetWindowFlags(pressedIn) & SDL_WINDOW_FULLSCREEN) == 0;
-    for (auto& [id, window] : windows_) {
-        const Uint32 flags = SDL_GetWindowFlags(window);
-        if ((flags & SDL_WINDOW_SHOWN) == 0) continue;
-        if (fullScreen_ && (flags & SDL_WINDOW_FULLSCREEN) == 0) {
-            SDL_Point place{};
-            SDL_GetWindowPosition(window, &place.x, &place.y);
-            windowedPlaces_[id] = place;
-        }
-        showInMode(window, fullScreen_);
-        // Back at the place it was found at: SDL's own record of it may have been taken while the window
-        // manager was still moving the window into the screen's corner.
-        const auto place = windowedPlaces_.find(id);
-        if (!fullScreen_ && place != windowedPlaces_.end())
-            SDL_SetWindowPosition(window, place->second.x, place->second.y);
-    }
-}
-
-void SdlBackend::showInMode(SDL_Window* window, bool full) {
-    const bool isFull = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (full == isFull) return;
-    // Back in the window, the window manager puts it back at its place.
-    if (SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (SDL_SetWindowFullscreen(window.sdl, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         std::fprintf(stderr, "%s: cannot switch to %s: %s\n", command_.c_str(), full ? "full screen" : "the window",
                      SDL_GetError());
-    const rt::WindowId id = SDL_GetWindowID(window);
-    shown_.erase(id);
-    const auto size = imageSizes_.find(id);
-    if (!full && size != imageSizes_.end())  // and at its size, where no window manager restores it
-        SDL_SetWindowSize(window, size->second.x * scale_, size->second.y * scale_);
+    window.shown = {};
+    if (full) return;
+    // Back in the window: at its size, where no window manager restores it, and at its place.
+    SDL_SetWindowSize(window.sdl, window.image.x * scale_, window.image.y * scale_);
+    SDL_Point at{};
+    SDL_GetWindowPosition(window.sdl, &at.x, &at.y);
+    putBack(window, at);
+}
+
+void SdlBackend::putBack(Window& window, SDL_Point at) {
+    if (!window.placeOwed || window.full() || (at.x == window.windowedPlace.x && at.y == window.windowedPlace.y))
+        return;
+    // Not while the window manager still has it in full screen: taking it out, it moves the window to
+    // where it kept it, and a window put back before it has its frame again lands a frame's height off.
+    if (managerSays(window.sdl) == ManagerFullScreen::On) return;
+    SDL_SetWindowPosition(window.sdl, window.windowedPlace.x, window.windowedPlace.y);
+}
+
+void SdlBackend::followWindowManager(rt::WindowId id, const SDL_Point* movedTo) {
+    Window* window = windowOf(id);
+    if (window == nullptr || (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN) == 0) return;
+    // Until a switch has settled, the window manager may still move the window, and what it says may be
+    // of the state before: the window is kept at its place, and the window manager heard afterwards.
+    if (monotonicMs() < window->managerQuietUntilMs) {
+        SDL_Point at{};
+        if (movedTo != nullptr)
+            at = *movedTo;
+        else
+            SDL_GetWindowPosition(window->sdl, &at.x, &at.y);
+        putBack(*window, at);
+        managerCheckAtMs_ = std::min(managerCheckAtMs_, window->managerQuietUntilMs);
+        return;
+    }
+    if (!window->full()) window->placeOwed = false;  // settled: where it is now is the player's business
+    const ManagerFullScreen state = managerSays(window->sdl);
+    if (state == ManagerFullScreen::Unknown) return;
+    const bool full = state == ManagerFullScreen::On;
+    // Only a change of what it says counts.
+    if (full == window->managerSaidFull) return;
+    window->managerSaidFull = full;
+    if (full == window->full()) return;
+    // Put in full screen, or taken out of it, by the window manager at another's request: the window
+    // takes it on as if the runtime had asked (its size, which is fixed otherwise, follows).
+    switchMode(*window, full, true);
+}
+
+void SdlBackend::hearManagerIfDue() {
+    if (managerCheckAtMs_ == rt::kWaitForever || monotonicMs() < managerCheckAtMs_) return;
+    managerCheckAtMs_ = rt::kWaitForever;
+    for (auto& [id, window] : windows_) {
+        // The switch has settled: the window at its place a last time.
+        SDL_Point at{};
+        SDL_GetWindowPosition(window.sdl, &at.x, &at.y);
+        if ((SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0) putBack(window, at);
+        followWindowManager(id);
+    }
 }
 
 // ---- events ----
 
 void SdlBackend::translatePad(const SDL_Event& event) {
-    std::vector<PadKey> changes;
-    if (!gamepads_.handle(event, changes)) return;
+    std::vector<rt::Event> events;
+    if (!gamepads_.handle(event, events)) return;
     SDL_Window* focus = SDL_GetKeyboardFocus();
-    const Uint32 window = focus != nullptr ? SDL_GetWindowID(focus) : lastShown_;
-    for (const PadKey& change : changes) {
-        SDL_Event key{};
-        key.type = change.down ? SDL_KEYDOWN : SDL_KEYUP;
-        key.key.windowID = window;
-        key.key.state = change.down ? SDL_PRESSED : SDL_RELEASED;
-        key.key.keysym.sym = change.key;
-        key.key.keysym.scancode = SDL_GetScancodeFromKey(change.key);
-        rt::Event out;
-        if (translate(key, out)) pending_.push_back(out);
+    const rt::WindowId window = focus != nullptr ? SDL_GetWindowID(focus) : lastShown_;
+    for (rt::Event& each : events) {
+        each.window = window;
+        pending_.push_back(each);
     }
 }
 
-bool SdlBackend::translate(const SDL_Event& event, rt::Event& out) {
+void SdlBackend::toQuestion(QuestionDialog& dialog, rt::WindowId id, const SDL_Event& event) {
+    const int answer = dialog.handle(event);
+    if (answer == 0) return;
+    rt::Event out{rt::EventType::DialogAnswer, id};
+    out.answer = answer;
+    pending_.push_back(out);
+}
+
+void SdlBackend::translate(const SDL_Event& event) {
     const Uint32 window = windowIdOf(event);
-    if (windowOf(window) != nullptr && takeScreenKey(event)) return false;
     if (const auto it = questions_.find(window); it != questions_.end()) {
-        const int answer = it->second->handle(event);
-        if (answer == 0) return false;
-        out = rt::Event{rt::EventType::DialogAnswer, window};
-        out.answer = answer;
-        return true;
+        toQuestion(*it->second, window, event);
+        return;
     }
+    rt::Event out;
+    if (translateKeyOrWindow(event, out)) pending_.push_back(out);
+}
+
+bool SdlBackend::translateKeyOrWindow(const SDL_Event& event, rt::Event& out) {
+    const Uint32 window = windowIdOf(event);
     // Events of windows that are gone are passed on all the same: the runtime knows what to ignore.
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -382,6 +429,7 @@ bool SdlBackend::translate(const SDL_Event& event, rt::Event& out) {
             out = rt::Event{event.type == SDL_KEYDOWN ? rt::EventType::KeyDown : rt::EventType::KeyUp, window};
             out.key = key;
             out.repeat = event.type == SDL_KEYDOWN && event.key.repeat != 0;
+            out.modifiers = modifiersOf(event.key.keysym.mod);
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -390,7 +438,7 @@ bool SdlBackend::translate(const SDL_Event& event, rt::Event& out) {
             if (button == 0) return false;
             out = rt::Event{event.type == SDL_MOUSEBUTTONDOWN ? rt::EventType::MouseDown : rt::EventType::MouseUp,
                             window};
-            const Placement at = placementOf(window);
+            const backend::Placement at = placementOf(window);
             out.x = at.imageX(event.button.x);
             out.y = at.imageY(event.button.y);
             out.button = button;
@@ -401,15 +449,18 @@ bool SdlBackend::translate(const SDL_Event& event, rt::Event& out) {
                 case SDL_WINDOWEVENT_CLOSE: out = rt::Event{rt::EventType::Close, window}; return true;
                 case SDL_WINDOWEVENT_MINIMIZED: out = rt::Event{rt::EventType::Minimised, window}; return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST: focusCheckAtMs_ = monotonicMs() + kFocusSettleMs; return false;
-                case SDL_WINDOWEVENT_MOVED:  // maybe by the window manager's full screen
-                    followWindowManager(window);
+                case SDL_WINDOWEVENT_MOVED: {  // maybe by the window manager's full screen
+                    const SDL_Point movedTo{event.window.data1, event.window.data2};
+                    followWindowManager(window, &movedTo);
                     return false;
+                }
                 case SDL_WINDOWEVENT_SIZE_CHANGED:  // in or out of full screen: the image is placed anew
                     followWindowManager(window);
                     [[fallthrough]];
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
-                    shown_.erase(window);  // the display has lost what it showed: the next frame goes whole
+                    // The display has lost what it showed: the next frame goes whole.
+                    if (Window* ours = windowOf(window)) ours->shown = {};
                     out = rt::Event{rt::EventType::Expose, window};
                     return true;
                 default: return false;
@@ -427,7 +478,8 @@ bool SdlBackend::pollEvent(rt::Event& out) {
     const bool got = nextEvent(out);
     // The runtime handles each event before it asks for the next: until then, what it does answers it.
     answeringPlayer_ = got && (out.type == rt::EventType::KeyDown || out.type == rt::EventType::KeyUp ||
-                               out.type == rt::EventType::MouseDown || out.type == rt::EventType::MouseUp);
+                               out.type == rt::EventType::MouseDown || out.type == rt::EventType::MouseUp ||
+                               out.type == rt::EventType::PadDown || out.type == rt::EventType::PadUp);
     return got;
 }
 
@@ -440,11 +492,12 @@ bool SdlBackend::nextEvent(rt::Event& out) {
             return true;
         }
         if (SDL_PollEvent(&event) == 0) {
+            hearManagerIfDue();
             if (!focusLostToOthers()) return false;
             out = rt::Event{rt::EventType::FocusLost, 0};
             return true;
         }
-        if (translate(event, out)) return true;
+        translate(event);
     }
 }
 
@@ -458,8 +511,9 @@ bool SdlBackend::focusLostToOthers() {
 void SdlBackend::waitForEvent(std::uint64_t untilMs) {
     if (!pending_.empty()) return;
     for (;;) {
-        untilMs = std::min(untilMs, focusCheckAtMs_);  // the next poll decides where the focus went
-        int timeout = -1;                              // no deadline: sleep until something happens
+        // The next poll decides where the focus went, and hears the window manager.
+        untilMs = std::min({untilMs, focusCheckAtMs_, managerCheckAtMs_});
+        int timeout = -1;  // no deadline: sleep until something happens
         if (untilMs != rt::kWaitForever) {
             const timespec clock = now(CLOCK_MONOTONIC);
             const std::uint64_t nowNs =
@@ -483,8 +537,7 @@ void SdlBackend::waitForEvent(std::uint64_t untilMs) {
             if (untilMs == rt::kWaitForever) return;  // only an error ends an endless wait
             continue;  // SDL's clock may be a millisecond ahead of ours: wait out the rest
         }
-        rt::Event translated;
-        if (translate(event, translated)) pending_.push_back(translated);
+        translate(event);
         if (!pending_.empty()) return;
     }
 }
@@ -493,7 +546,7 @@ void SdlBackend::waitForEvent(std::uint64_t untilMs) {
 
 rt::WindowId SdlBackend::openQuestion(const std::string& title, const std::string& prompt) {
     SDL_Window* parent = SDL_GetKeyboardFocus();
-    if (parent == nullptr || windowOf(SDL_GetWindowID(parent)) == nullptr) parent = windowOf(lastShown_);
+    if (parent == nullptr || windowOf(SDL_GetWindowID(parent)) == nullptr) parent = sdlWindowOf(lastShown_);
     auto dialog = std::make_unique<QuestionDialog>(fonts(), title, prompt, parent, scale_);
     if (!dialog->valid()) {
         std::fprintf(stderr, "%s: cannot open a question: %s\n", command_.c_str(), SDL_GetError());
@@ -506,6 +559,21 @@ rt::WindowId SdlBackend::openQuestion(const std::string& title, const std::strin
 }
 
 void SdlBackend::closeQuestion(rt::WindowId id) { questions_.erase(id); }
+
+void SdlBackend::questionKey(rt::WindowId question, int key, bool down) {
+    const auto it = questions_.find(question);
+    const SDL_Keycode sym = keyForQuestion(key);
+    if (it == questions_.end() || sym == SDLK_UNKNOWN) return;
+    // The keyboard's event for that key, with no scan code of its own: not a key of the keyboard, so
+    // never one the keyboard held when the question opened.
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = question;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.scancode = SDL_SCANCODE_UNKNOWN;
+    toQuestion(*it->second, question, event);
+}
 
 // ---- text and errors ----
 
@@ -524,7 +592,7 @@ void SdlBackend::drawLabelText(rt::Surface& screen, const rt::LabelText& label) 
 void SdlBackend::showError(const std::string& title, const std::string& text) {
     // A box of our own, like the question's, so that it is shown as large as the windows. It waits for
     // its OK; the program is ending, so the other windows' events are let go.
-    QuestionDialog box(fonts(), title, text, windowOf(lastShown_), scale_, DialogKind::Error);
+    QuestionDialog box(fonts(), title, text, sdlWindowOf(lastShown_), scale_, DialogKind::Error);
     if (!box.valid()) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
         return;

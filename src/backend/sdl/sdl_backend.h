@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "backend/sdl/sdl_gamepad.h"
+#include "backend/common/placement.h"
 #include "backend/sdl/sdl_present.h"
+#include "backend/sdl/sdl_window_frame.h"
 #include "runtime/backend.h"
 #include "runtime/icon.h"
 #include "runtime/program_identity.h"
@@ -34,13 +36,10 @@ class SdlBackend : public rt::Backend {
 public:
     // Windows carry the program's icon; messages on standard error start with its command name. Every
     // window, the question's included, shows its pixels `scale` times larger (1 to 4; 0: the desktop's
-    // own scale factor, rounded down): everything above sees the window at its own size. With
-    // `fullScreen`, the windows start in full screen.
-    SdlBackend(const rt::ProgramIdentity& identity, int scale, bool fullScreen = false);  // throws StartError
+    // own scale factor, rounded down): everything above sees the window at its own size.
+    SdlBackend(const rt::ProgramIdentity& identity, int scale);  // throws StartError
 
     int scale() const { return scale_; }
-    // Whether the player has the windows in full screen (F11 or Alt+Enter switches, for every window).
-    bool fullScreen() const { return fullScreen_; }
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -53,6 +52,8 @@ public:
     void showWindow(rt::WindowId id) override;
     void destroyWindow(rt::WindowId id) override;
     void setCaption(rt::WindowId id, const std::string& caption) override;
+    void setFullScreen(rt::WindowId id, bool on) override;
+    bool fullScreen(rt::WindowId id) override;
     bool present(rt::WindowId id, const rt::Surface& screen) override;
     void setMouseCapture(bool on) override;
 
@@ -61,39 +62,66 @@ public:
 
     rt::WindowId openQuestion(const std::string& title, const std::string& prompt) override;
     void closeQuestion(rt::WindowId id) override;
+    void questionKey(rt::WindowId question, int key, bool down) override;
 
     void drawLabelText(rt::Surface& screen, const rt::LabelText& label) override;
     void showError(const std::string& title, const std::string& text) override;
 
+    // After a switch of its own, how long the window manager's word on a window's full screen is not
+    // acted on: until then it may still tell of a state from before the switch.
+    static constexpr std::uint64_t kManagerSettleMs = 500;
+
+protected:
+    // What the window manager says of the window's full screen (a seam for the tests, whose display has
+    // no window manager).
+    virtual ManagerFullScreen managerSays(SDL_Window* window) { return managerFullScreen(window); }
+
 private:
-    // Turns an SDL event into the runtime's; false for events the runtime has no use for, and for
-    // those of a question dialog, which it handles itself (its answer becomes a DialogAnswer).
-    bool translate(const SDL_Event& event, rt::Event& out);
-    // A controller's buttons and stick as key events of the window that has the keyboard focus (the
-    // question's included), added to pending_.
+    // One window of ours (not a question's) and what the back-end knows of it.
+    struct Window {
+        SDL_Window* sdl = nullptr;
+        SDL_Point image{};  // its client size as everything above sees it
+        ShownFrame shown;   // what it shows, to send only what changes
+        // Where the window was when it last went to full screen, owed back to it (`placeOwed`) until the
+        // last switch of ours has settled.
+        SDL_Point windowedPlace{};
+        bool placeOwed = false;
+        bool managerSaidFull = false;           // what the window manager last said of its full screen
+        std::uint64_t managerQuietUntilMs = 0;  // its word waits until then (kManagerSettleMs)
+        bool full() const;                      // in full screen now
+    };
+
+    // Turns an SDL event into the runtime's, added to pending_; its question dialog's events are
+    // handled by the dialog (its answer becomes a DialogAnswer).
+    void translate(const SDL_Event& event);
+    bool translateKeyOrWindow(const SDL_Event& event, rt::Event& out);
+    // A controller's events as pad events of the window that has the keyboard focus (the question's
+    // included), else the one last shown.
     void translatePad(const SDL_Event& event);
+    // Hands an event of a question's window to its dialog; an answer is added to pending_.
+    void toQuestion(QuestionDialog& dialog, rt::WindowId id, const SDL_Event& event);
     bool nextEvent(rt::Event& out);  // the next event for the runtime, if any
-    SDL_Window* windowOf(rt::WindowId id) const;
+    Window* windowOf(rt::WindowId id);
+    const Window* windowOf(rt::WindowId id) const;
+    SDL_Window* sdlWindowOf(rt::WindowId id) const;
     FontCache& fonts();
     // Reduces the scale, for every window, so that one of this client size fits the screen.
     void fitScaleTo(int clientWidth, int clientHeight);
-    // F11 or Alt+Enter, pressed or released in one of our windows: switches between the window and full
-    // screen on the press. True when the event is such a key: nothing above sees it.
-    bool takeScreenKey(const SDL_Event& event);
-    void switchScreen(SDL_Window* pressedIn);
-    void showInMode(SDL_Window* window, bool full);
-    // Follows the window manager's full screen where it put the window in or out of it by itself.
-    void followWindowManager(rt::WindowId id);
+    // A switch of the window's full screen, which the window manager is told of (`byManager`: it asked
+    // for it itself).
+    void switchMode(Window& window, bool full, bool byManager = false);
+    // With `keepPlace`, a window going to full screen has its place kept, to be put back there.
+    void showInMode(Window& window, bool full, bool keepPlace = true);
+    // Follows the window manager's full screen where it put the window in or out of it by itself, once a
+    // switch has settled; until then keeps a window that came out of full screen at its place (`movedTo`:
+    // where a move event says the window now is).
+    void followWindowManager(rt::WindowId id, const SDL_Point* movedTo = nullptr);
+    // Puts a window that has come out of full screen back at the place it was found at (it is `at` now).
+    void putBack(Window& window, SDL_Point at);
     // Where a window's image shows in it: at its scale, or at the scale that fits the full screen.
-    Placement placementOf(rt::WindowId id) const;
+    backend::Placement placementOf(rt::WindowId id) const;
 
-    std::map<rt::WindowId, SDL_Window*> windows_;
-    std::map<rt::WindowId, ShownFrame> shown_;  // what each window shows, to send only what changes
-    // Each window's client size as everything above sees it.
-    std::map<rt::WindowId, SDL_Point> imageSizes_;
-    std::map<rt::WindowId, SDL_Point> windowedPlaces_;  // where F11 or Alt+Enter found each window
-    // Whether the window manager last said each window was in full screen.
-    std::map<rt::WindowId, bool> managerSaidFull_;
+    std::map<rt::WindowId, Window> windows_;
     std::map<rt::WindowId, std::unique_ptr<QuestionDialog>> questions_;
     std::deque<rt::Event> pending_;  // taken from SDL by a wait, handed out by the next poll
     Gamepads gamepads_;
@@ -109,11 +137,9 @@ private:
     // focus-out comes a moment before the question's focus-in), whether any window of ours still has it.
     std::uint64_t focusCheckAtMs_ = rt::kWaitForever;
     bool focusLostToOthers();
-
-    // The windows show in full screen; new ones too.
-    bool fullScreen_ = false;
-    // Scan codes of F11 and Alt+Enter pressed: their releases are ours too.
-    std::vector<int> screenKeysHeld_;
+    // When the window manager's word, held back after a switch of ours, is to be heard again.
+    std::uint64_t managerCheckAtMs_ = rt::kWaitForever;
+    void hearManagerIfDue();
 };
 
 }  // namespace sdl

@@ -35,13 +35,18 @@ double xftDpi() {
 
 }  // namespace
 
-int desktopScale() {
+int desktopScaleFrom(const char* gdkScale, double xftDpi) {
     int scale = 1;
-    if (const char* gdk = SDL_getenv("GDK_SCALE"); gdk != nullptr && *gdk != '\0')
-        scale = std::atoi(gdk);
-    else if (const double dpi = xftDpi(); dpi > 0)
-        scale = static_cast<int>(dpi / 96.0);
+    if (gdkScale != nullptr && *gdkScale != '\0')
+        scale = std::atoi(gdkScale);
+    else if (xftDpi > 0)
+        scale = static_cast<int>(xftDpi / 96.0);  // rounded down: 144 dpi is still 1
     return std::clamp(scale, 1, 4);
+}
+
+int desktopScale() {
+    const char* gdk = SDL_getenv("GDK_SCALE");
+    return desktopScaleFrom(gdk, gdk != nullptr && *gdk != '\0' ? 0 : xftDpi());
 }
 
 }  // namespace sdl

@@ -7,4 +7,8 @@ namespace sdl {
 // else 1 (an ordinary screen, or a display without the resource, like a virtual frame buffer).
 int desktopScale();
 
+// The same from what the desktop says: GDK_SCALE's text (null or empty when unset), the Xft.dpi resource
+// (0 when there is none).
+int desktopScaleFrom(const char* gdkScale, double xftDpi);
+
 }  // namespace sdl

@@ -1,4 +1,5 @@
 #include "backend/sdl/sdl_fonts.h"
+#include "backend/common/label_lines.h"
 #include "backend/sdl/sdl_memory.h"
 
 #include <SDL.h>
@@ -180,11 +181,12 @@ void FontCache::drawText(rt::Surface& target, TTF_Font* font, const TextBox& box
     if (font == nullptr || box.width <= 0 || box.height <= 0) return;
     const rt::Rect clip = rt::Rect::clipped(box.left, box.top, box.width, box.height, target.width, target.height);
     if (clip.empty()) return;
-    const int step = lineHeight(font);
-    int y = box.top;
-    for (const std::string& line : wrapText(text, box.width, [&](std::string_view s) { return textWidth(font, s); })) {
-        if (y >= clip.top + clip.height) break;
-        if (const SDL_Surface* rendered = line.empty() ? nullptr : renderLine(font, line)) {
+    const auto measure = [&](std::string_view s) { return textWidth(font, s); };
+    backend::forEachLabelLine(
+        text, box.top, box.width, lineHeight(font), clip.top + clip.height, measure,
+        [&](const std::string& line, int y) {
+            const SDL_Surface* rendered = renderLine(font, line);
+            if (rendered == nullptr) return;
             // A line wider than the box is centred all the same and clipped on both sides.
             const int x = align == Align::Centre ? box.left + (box.width - rendered->w) / 2 : box.left;
             const auto* pixels = static_cast<const Uint8*>(rendered->pixels);
@@ -192,9 +194,7 @@ void FontCache::drawText(rt::Surface& target, TTF_Font* font, const TextBox& box
             rt::blendThrough(target, x, y, rendered->w, rendered->h, colour, clip, [&](int column, int row) {
                 return reinterpret_cast<const Uint32*>(pixels + row * pitch)[column] >> 24;  // alpha: the coverage
             });
-        }
-        y += step;
-    }
+        });
 }
 
 }  // namespace sdl

@@ -8,39 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "backend/common/changed_rows.h"
+#include "backend/common/placement.h"
 #include "runtime/surface.h"
 
 namespace sdl {
-
-// Floor division for window coordinates shown `scale` times larger (a captured mouse can be left of or
-// above the window).
-inline int unscale(int coordinate, int scale) {
-    return coordinate >= 0 ? coordinate / scale : -((-coordinate + scale - 1) / scale);
-}
-
-// Where an image shows in a window: each pixel a `scale` x `scale` square, its top-left corner at
-// (left, top) of the window; black around it.
-struct Placement {
-    int scale = 1;
-    int left = 0, top = 0;
-    bool operator==(const Placement&) const = default;
-
-    // A window point as a point of the image (outside it where the point is on the black around it).
-    int imageX(int windowX) const { return unscale(windowX - left, scale); }
-    int imageY(int windowY) const { return unscale(windowY - top, scale); }
-};
-
-// The largest whole-number scale, at least `smallest`, at which the image fits the window, centred in
-// it. A window of the image's own size at `smallest` shows it there at that scale, at (0, 0); a larger
-// one (full screen) at the scale that fits it, centred.
-inline Placement placeImage(int imageWidth, int imageHeight, int windowWidth, int windowHeight, int smallest = 1) {
-    Placement at;
-    if (imageWidth <= 0 || imageHeight <= 0) return at;
-    at.scale = std::max({1, smallest, std::min(windowWidth / imageWidth, windowHeight / imageHeight)});
-    at.left = std::max(0, (windowWidth - imageWidth * at.scale) / 2);
-    at.top = std::max(0, (windowHeight - imageHeight * at.scale) / 2);
-    return at;
-}
 
 // Each of `count` pixels written `scale` times side by side.
 inline void widenRow(rt::Pixel* __restrict into, const rt::Pixel* __restrict from, int count, int scale) {
@@ -62,10 +34,10 @@ inline void widenRow(rt::Pixel* __restrict into, const rt::Pixel* __restrict fro
 // display has lost its pixels (an expose, a new size); a frame placed elsewhere is sent whole too.
 struct ShownFrame {
     bool valid = false;
-    Placement placement;  // where the image lay in the window's surface
+    backend::Placement placement;  // where the image lay in the window's surface
 };
 
-// Shows `image` in the window at placeImage's place for the window's size, each pixel a square
+// Shows `image` in the window at backend::placeImage's place for the window's size, each pixel a square
 // (nearest pixel: it stays sharp), at least `scale` times larger, black around it. With a valid
 // `shown`, only the bands of rows that differ from what the window's surface holds are converted and
 // sent to the display: a game frame changes a few bands of a mostly black window.
@@ -73,7 +45,7 @@ struct ShownFrame {
 inline bool presentImage(SDL_Window* window, const rt::Surface& image, int scale = 1, ShownFrame* shown = nullptr) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr) return false;
-    const Placement at = placeImage(image.width, image.height, target->w, target->h, scale);
+    const backend::Placement at = backend::placeImage(image.width, image.height, target->w, target->h, scale);
     scale = at.scale;
     const int w = std::min(image.width, (target->w - at.left) / scale);
     const int h = std::min(image.height, (target->h - at.top) / scale);
@@ -101,19 +73,8 @@ inline bool presentImage(SDL_Window* window, const rt::Surface& image, int scale
 
     // The bands of rows to send; bands a few rows apart are sent as one.
     std::vector<SDL_Rect> bands;
-    for (int y = 0; y < h;) {
-        if (comparable && !differs(y)) {
-            ++y;
-            continue;
-        }
-        int end = y + 1;
-        while (end < h && (!comparable || differs(end))) ++end;
-        if (!bands.empty() && y - (bands.back().y + bands.back().h) <= 4)
-            bands.back().h = end - bands.back().y;
-        else
-            bands.push_back({0, y, w, end - y});
-        y = end;
-    }
+    for (const backend::RowBand& band : backend::changedRows(h, differs, !comparable))
+        bands.push_back({0, band.top, w, band.rows});
 
     static thread_local std::vector<rt::Pixel> wide;
     wide.resize(static_cast<std::size_t>(w) * scale);

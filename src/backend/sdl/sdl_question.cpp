@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "backend/common/placement.h"
 #include "backend/sdl/sdl_present.h"
 #include "backend/sdl/sdl_window_frame.h"
 #include "backend/sdl/sdl_x11_keyboard.h"
@@ -200,7 +201,8 @@ int QuestionDialog::handle(const SDL_Event& event) {
             }
             return 0;
         case SDL_MOUSEMOTION: {
-            const Button at = buttonAt(unscale(event.motion.x, scale_), unscale(event.motion.y, scale_));
+            const Button at =
+                buttonAt(backend::unscale(event.motion.x, scale_), backend::unscale(event.motion.y, scale_));
             if (at != hover_) {
                 hover_ = at;
                 draw();
@@ -209,7 +211,7 @@ int QuestionDialog::handle(const SDL_Event& event) {
         }
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT) return 0;
-            pressed_ = buttonAt(unscale(event.button.x, scale_), unscale(event.button.y, scale_));
+            pressed_ = buttonAt(backend::unscale(event.button.x, scale_), backend::unscale(event.button.y, scale_));
             if (pressed_ != Button::None) {
                 focus_ = pressed_;
                 SDL_CaptureMouse(SDL_TRUE);
@@ -221,7 +223,7 @@ int QuestionDialog::handle(const SDL_Event& event) {
             const Button was = pressed_;
             pressed_ = Button::None;
             SDL_CaptureMouse(SDL_FALSE);
-            hover_ = buttonAt(unscale(event.button.x, scale_), unscale(event.button.y, scale_));
+            hover_ = buttonAt(backend::unscale(event.button.x, scale_), backend::unscale(event.button.y, scale_));
             draw();
             // A click counts only when released over the button it pressed.
             return hover_ == was ? answer(was) : 0;
@@ -229,6 +231,10 @@ int QuestionDialog::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
             // An auto-repeat, or a key held since before the dialog opened, answers nothing.
             if (event.key.repeat != 0 || heldAtOpen_.test(scanCodeOf(event))) return 0;
+            // Return with either Alt is the full-screen key, never an answer.
+            if ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                (event.key.keysym.mod & KMOD_ALT) != 0)
+                return 0;
             if (kind_ == DialogKind::Error) {
                 switch (event.key.keysym.sym) {
                     case SDLK_RETURN:

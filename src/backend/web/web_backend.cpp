@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/common/changed_rows.h"
+#include "backend/common/label_lines.h"
 #include "runtime/text_wrap.h"
 
 // The page's side of each call is a method of QuorvexPage (web/page.js); these are only the crossings.
@@ -20,9 +22,11 @@ EM_JS(void, web_create_window, (int id, int width, int height, const char* capti
 EM_JS(void, web_show_window, (int id), { QuorvexPage.showWindow(id); });
 EM_JS(void, web_destroy_window, (int id), { QuorvexPage.destroyWindow(id); });
 EM_JS(void, web_set_caption, (int id, const char* caption), { QuorvexPage.setCaption(id, UTF8ToString(caption)); });
-EM_JS(int, web_present, (int id, const void* rgba, int width, int height, int firstRow, int rows), {
-    return QuorvexPage.present(id, HEAPU8, rgba, width, height, firstRow, rows) ? 1 : 0;
+EM_JS(int, web_present, (int id, const void* rgba, int width, int height, const void* bands, int count), {
+    return QuorvexPage.present(id, HEAPU8, rgba, width, height, HEAP32, bands >> 2, count) ? 1 : 0;
 });
+EM_JS(void, web_set_full_screen, (int id, int on), { QuorvexPage.setFullScreen(id, on !== 0); });
+EM_JS(int, web_full_screen, (int id), { return QuorvexPage.fullScreen(id) ? 1 : 0; });
 EM_JS(int, web_next_event, (int* out), { return QuorvexPage.nextEvent(HEAP32, out >> 2) ? 1 : 0; });
 EM_JS(int, web_has_event, (), { return QuorvexPage.hasEvent() ? 1 : 0; });
 EM_ASYNC_JS(void, web_wait_until, (double deadline), { await QuorvexPage.waitUntil(deadline); });
@@ -31,6 +35,7 @@ EM_JS(void, web_open_question, (int id, const char* title, const char* prompt), 
     QuorvexPage.openQuestion(id, UTF8ToString(title), UTF8ToString(prompt));
 });
 EM_JS(void, web_close_question, (int id), { QuorvexPage.closeQuestion(id); });
+EM_JS(void, web_question_key, (int id, int key, int down), { QuorvexPage.questionKey(id, key, down !== 0); });
 EM_ASYNC_JS(void, web_show_error, (const char* title, const char* text), {
     await QuorvexPage.showError(UTF8ToString(title), UTF8ToString(text));
 });
@@ -112,11 +117,10 @@ bool WebBackend::present(rt::WindowId id, const rt::Surface& screen) {
     Window& window = it->second;
     if (screen.width != window.width || screen.height != window.height) return false;
     const std::size_t width = static_cast<std::size_t>(screen.width);
-    // Each row is converted into what the canvas holds; only the rows from the first that changed to the
-    // last that changed go to the canvas. The whole row, without stopping at the first difference, so
-    // that the compiler takes four pixels at a time.
-    int first = -1, last = -1;
-    for (int y = 0; y < screen.height; ++y) {
+    // Each row is converted into what the canvas holds; only the bands of rows that changed go to the
+    // canvas. The whole row, without stopping at the first difference, so that the compiler takes four
+    // pixels at a time.
+    const auto convert = [&](int y) {
         const rt::Pixel* from = &screen.at(0, y);
         std::uint32_t* into = &window.shown[static_cast<std::size_t>(y) * width];
         std::uint32_t differ = 0;
@@ -125,13 +129,21 @@ bool WebBackend::present(rt::WindowId id, const rt::Surface& screen) {
             differ |= word ^ into[x];
             into[x] = word;
         }
-        if (differ == 0) continue;
-        if (first < 0) first = y;
-        last = y;
-    }
-    if (first < 0) return true;  // the canvas already shows it
-    return web_present(static_cast<int>(id), window.shown.data(), screen.width, screen.height, first,
-                       last - first + 1) != 0;
+        return differ != 0;
+    };
+    const std::vector<backend::RowBand> bands = backend::changedRows(screen.height, convert);
+    if (bands.empty()) return true;  // the canvas already shows it
+    static_assert(sizeof(backend::RowBand) == 2 * sizeof(int), "the page reads the bands as pairs of ints");
+    return web_present(static_cast<int>(id), window.shown.data(), screen.width, screen.height, bands.data(),
+                       static_cast<int>(bands.size())) != 0;
+}
+
+void WebBackend::setFullScreen(rt::WindowId id, bool on) {
+    if (windows_.count(id) != 0) web_set_full_screen(static_cast<int>(id), on ? 1 : 0);
+}
+
+bool WebBackend::fullScreen(rt::WindowId id) {
+    return windows_.count(id) != 0 && web_full_screen(static_cast<int>(id)) != 0;
 }
 
 void WebBackend::yieldIfDue() {
@@ -143,15 +155,19 @@ void WebBackend::yieldIfDue() {
 
 bool WebBackend::pollEvent(rt::Event& out) {
     yieldIfDue();
-    int fields[8] = {};
+    // The page's record of an event, field by field in this order (page.js, nextEvent).
+    int fields[11] = {};
     if (web_next_event(fields) == 0) return false;
     out = rt::Event{static_cast<rt::EventType>(fields[0]), static_cast<rt::WindowId>(fields[1])};
     out.key = fields[2];
     out.repeat = fields[3] != 0;
-    out.x = fields[4];
-    out.y = fields[5];
-    out.button = fields[6];
-    out.answer = fields[7];
+    out.modifiers = fields[4];
+    out.x = fields[5];
+    out.y = fields[6];
+    out.button = fields[7];
+    out.answer = fields[8];
+    out.pad = fields[9];
+    out.value = fields[10];
     return true;
 }
 
@@ -177,6 +193,10 @@ rt::WindowId WebBackend::openQuestion(const std::string& title, const std::strin
 }
 
 void WebBackend::closeQuestion(rt::WindowId id) { web_close_question(static_cast<int>(id)); }
+
+void WebBackend::questionKey(rt::WindowId question, int key, bool down) {
+    web_question_key(static_cast<int>(question), key, down ? 1 : 0);
+}
 
 void WebBackend::showError(const std::string& title, const std::string& text) {
     web_show_error(title.c_str(), text.c_str());
@@ -228,11 +248,9 @@ void WebBackend::drawLabelText(rt::Surface& screen, const rt::LabelText& label) 
     const rt::Rect clip =
         rt::Rect::clipped(label.left, label.top, label.width, label.height, screen.width, screen.height);
     if (clip.empty()) return;
-    int y = label.top;
     const auto measure = [&](std::string_view s) { return textWidth(font, std::string(s)); };
-    for (const std::string& text : rt::wrapText(label.text, label.width, measure)) {
-        if (y >= clip.top + clip.height) break;
-        if (!text.empty()) {
+    backend::forEachLabelLine(
+        label.text, label.top, label.width, step, clip.top + clip.height, measure, [&](const std::string& text, int y) {
             const Line& line = renderLine(font, text, step);
             const int room = static_cast<int>(line.coverage.size()) / step;
             // The line's text starts `step` pixels into its room; centred as its measured width.
@@ -240,9 +258,7 @@ void WebBackend::drawLabelText(rt::Surface& screen, const rt::LabelText& label) 
             rt::blendThrough(screen, x, y, room, step, label.fore, clip, [&](int column, int row) {
                 return line.coverage[static_cast<std::size_t>(row) * room + column];
             });
-        }
-        y += step;
-    }
+        });
 }
 
 }  // namespace web

@@ -32,6 +32,8 @@ public:
     void showWindow(rt::WindowId id) override;
     void destroyWindow(rt::WindowId id) override;
     void setCaption(rt::WindowId id, const std::string& caption) override;
+    void setFullScreen(rt::WindowId id, bool on) override;
+    bool fullScreen(rt::WindowId id) override;
     bool present(rt::WindowId id, const rt::Surface& screen) override;
     void setMouseCapture(bool) override {}  // a release anywhere on the page reaches the program
 
@@ -40,6 +42,7 @@ public:
 
     rt::WindowId openQuestion(const std::string& title, const std::string& prompt) override;
     void closeQuestion(rt::WindowId id) override;
+    void questionKey(rt::WindowId question, int key, bool down) override;
 
     void drawLabelText(rt::Surface& screen, const rt::LabelText& label) override;
     void showError(const std::string& title, const std::string& text) override;

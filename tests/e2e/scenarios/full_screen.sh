@@ -2,7 +2,8 @@
 # Full screen, on a 1280 x 1024 screen, where the 600 x 500 image fits twice as large: started with
 # --fullscreen, the title window covers the screen and shows its image with each pixel a 2 x 2 square,
 # centred (at 40, 12) on black. F11 and Alt+Enter switch it to its 600 x 500 window, centred, and back;
-# back in the window it is where it was. A full-screen request of the window manager does the same: a
+# back in the window it is where it was, even after a storm of thirty F11 presses 5 ms apart. A
+# full-screen request of the window manager does the same: a
 # click on Continue at its place on the enlarged image opens the game window, in full screen too; F11
 # brings it to its window, and the window manager's request puts it in full screen and takes it out.
 # Back in full screen by F11, the game's question after the last life shows above it.
@@ -60,6 +61,16 @@ wait_for 10 in_full_screen "$title" || fail "Alt+Enter did not bring the title w
 key_in "$title" alt+Return
 wait_for 10 in_window "$title" "$left" "$top" ||
   fail "Alt+Enter left the title window at $(geometry "$title"), not at $left, $top"
+# A storm of F11, thirty presses 5 ms apart: the window ends where the keys found it, and stays there.
+wait_for 5 has_focus "$title" || note "window $title has not the focus for the storm"
+x xdotool key --delay 5 $(printf 'F11 %.0s' $(seq 30))
+sleep 1
+wait_for 10 in_window "$title" "$left" "$top" ||
+  fail "after a storm of F11 the title window is at $(geometry "$title"), not at $left, $top"
+sleep 1.5
+in_window "$title" "$left" "$top" ||
+  fail "after a storm of F11 the title window went on to $(geometry "$title"), not at $left, $top"
+note "back at $left, $top after a storm of F11"
 
 if [ "${E2E_PLATFORM:-linux}" = linux ]; then
   x wmctrl -i -r "$title" -b add,fullscreen || fail "wmctrl could not ask for full screen"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Game over, both answers, in one run: the ship goes under the falling bombs until the five lives are
-# gone; the question "DEAD!!!" opens with its prompt; while it is open the game window takes no key and
-# the window manager cannot close it. Yes starts a new game at level 1 with five lives and the score kept;
-# five more lives later, No ends the program cleanly with status 0.
+# gone, the last time with Left (and Right) held through the death and let go while the question is
+# open; the question "DEAD!!!" opens with its prompt; while it is open the game window takes no key and
+# the window manager cannot close it. Yes starts a new game at level 1 with five lives and the score kept,
+# the ship at rest at its place (Left's release reached the game); five more lives later, No ends the
+# program cleanly with status 0.
 #
 #   game_over.sh QUORVEX
 source "$(dirname "$0")/../lib.sh"
@@ -12,13 +14,16 @@ open_title "${1:?usage: game_over.sh QUORVEX}"
 start_game
 wait_for 10 in_play || fail "play never started"
 
-# lose_all_lives SHOOT: plays until the question opens, following every bomb.
+# lose_all_lives SHOOT [HOLD]: plays until the question opens, following every bomb.
 # With SHOOT yes it first stays where play puts it, under the middle column of aliens, and fires until an
 # alien is shot, while more than three lives are left: the missile is idle when the question opens,
 # since three more plays of at least 32 frames each follow (a missile flies for 45 frames).
+# With HOLD yes, on its last life the ship is steered under a bomb that is high enough with one arrow
+# held, then the other is held too (their steps cancel: the ship stays there), through the death and
+# while the question opens; a bomb that comes too low for that is kept away from.
 # Sets $dialog.
 lose_all_lives() {
-  local shoot="$1" deadline=$(( $(now_ms) + 150000 )) seen=5 started
+  local shoot="$1" hold="${2:-no}" deadline=$(( $(now_ms) + 150000 )) seen=5 started held=no
   started="$(now_ms)"
   watch_for_question
   while ! has_dialog; do
@@ -33,6 +38,39 @@ lose_all_lives() {
       x xdotool key space  # ignored while a missile is in flight
       continue
     fi
+    if [ "$held" = yes ]; then
+      # Under the bomb: it is on its way. A bomb the ship is not under: the keys are let go, and the
+      # ship goes after it as usual.
+      if [ "$bomb" != none ] && [ "$ship" != none ] && ! under_bomb; then
+        x xdotool keyup Left keyup Right
+        held=no
+        note "the bomb fell elsewhere: Left and Right let go"
+      fi
+      continue
+    fi
+    # On the last life, with the bomb high enough for the ship to get under it and both presses to reach
+    # the game before the bomb lands: the key towards it held until the ship is under it, then the other.
+    if [ "$hold" = yes ] && [ "$lives" -eq 1 ] && [ "$bomb" != none ] && [ "$ship" != none ]; then
+      local target distance move fall key=Right other=Left
+      target=$(( $(left_of "$bomb") - 43 ))
+      (( target < 0 )) && target=0
+      (( target > 504 )) && target=504
+      distance=$(( target - $(left_of "$ship") ))
+      (( distance < 0 )) && { key=Left other=Right; distance=$(( -distance )); }
+      move=$(( distance * 1000 / 455 ))  # 5 px a frame of 11 ms
+      fall=$(( (320 - $(awk '{print $2}' <<<"$bomb")) * 11 / 7 ))
+      if (( move + 200 < fall )); then
+        x xdotool keydown "$key"
+        sleep "$(awk -v ms="$move" 'BEGIN { printf "%.3f", ms / 1000 }')"
+        x xdotool keydown "$other"
+        held=yes
+        note "Left and Right held under the bomb on the last life"
+        continue
+      fi
+      # Too late for this bomb: out of its way, to wait for the next.
+      if (( $(left_of "$bomb") > 300 )); then steer_to 60; else steer_to 440; fi
+      continue
+    fi
     if [ "$lives" -eq 1 ] && [ "$bomb" != none ] && [ "${E2E_PLATFORM:-linux}" = linux ]; then
       # On the last life every key is let go before the bomb can land (320 px below the top of its
       # rows, 7 px a frame of 11 ms or more): a key let go as the question opens wakes the program,
@@ -42,6 +80,7 @@ lose_all_lives() {
     fi
     chase_bomb || true
   done
+  last_life_held="$held"
   dialog="$(dialog_window)"
   note "the question opened after $(( $(now_ms) - started )) ms"
   check_first_sight
@@ -125,8 +164,12 @@ check_question() {
   wait_for 0.5 no_life_left || fail "the game window shows $lives life icons behind the question"
 }
 
-lose_all_lives yes
+lose_all_lives yes yes
 check_question
+# Left let go while the question is open (and Right with it): its release is the game window's, since
+# the game window took its press.
+[ "${last_life_held:-}" = yes ] || note "the last life ended before Left and Right could be held"
+x xdotool keyup Left keyup Right
 read_caption || fail "unexpected caption \"$(caption_of "$game")\""
 score="$caption_score"
 note "score at the end of the first game: $score"
@@ -178,9 +221,11 @@ program_running || fail "the program ended on Yes"
 # The game window is shown again when the question's box has gone, a moment later under Wine.
 wait_for 1 paused || fail "no \"Get Ready\" pause after Yes"
 [ "$(count "#00ff00" "$LEVEL_LABEL")" -ge 100 ] || fail "no level label after Yes"
-# An arrow held when the question opened is still held for the game (its release went to the
-# question): a press and release of each, taken as usual during the pause, lets them go.
-x xdotool windowactivate --sync "$game" key Left Right
+# Right, held with Left through the death, is pressed and let go once more during the pause (taken as
+# usual): whatever became of its release, it is up. Left is up only if its release, given while the
+# question was open, reached the game: were it lost, the ship would slide to the left wall once play
+# resumes.
+x xdotool windowactivate --sync "$game" key Right
 # The first half second of play, as fast as screenshots come, examined afterwards: the ship at its
 # place, five lives, and no missile (it would cross the rows under the aliens in about 250 ms).
 wait_for 3 caption_ticked || fail "the ready timer's tick did not come"

@@ -3,7 +3,8 @@
 # lives caption and five life icons), the ship held at both edges of the window, the ship stopping when
 # another window takes the keyboard, play paused then and when minimised until P or Pause (the last frame
 # dimmed, nothing moving, next to no processor time), a missile rising from the ship, an alien shot for
-# 100 points, and the close box during play ending the program cleanly.
+# 100 points, and the close box during play ending the program cleanly. With E2E_ARGS="--pass-rate 41000",
+# the caption counts about 41 thousand passes a second.
 #
 #   play.sh QUORVEX
 source "$(dirname "$0")/../lib.sh"
@@ -177,6 +178,22 @@ until missile_rising; do
   sleep 0.6  # the missile in flight ends before the next press
 done
 note "missile seen rising after $(( tries + 1 )) presses"
+
+# Run at 41,000 passes a second (E2E_ARGS="--pass-rate 41000"), the caption counts some 41 thousand
+# passes in a second of play, whatever the machine's speed, never more; a second with a "Get Ready"
+# pause in it counts fewer, so the caption is read for up to four seconds.
+if [[ " ${E2E_ARGS:-} " == *" --pass-rate 41000 "* ]]; then
+  rates=""
+  for (( i = 0; i < 4; i++ )); do
+    sleep 1.1
+    read_caption || fail "unexpected caption \"$(caption_of "$game")\""
+    rates+=" $caption_rate"
+    (( caption_rate <= 42 )) || fail "at --pass-rate 41000 the caption counts $caption_rate thousand passes a second"
+    (( caption_rate >= 38 )) && break
+  done
+  (( caption_rate >= 38 )) || fail "at --pass-rate 41000 the caption counts only$rates thousand passes a second"
+  note "caption at --pass-rate 41000:$rates thousand passes a second"
+fi
 
 # ---- an alien shot ----
 # Under the formation and firing again and again, the ship hits an alien sooner or later: the score

@@ -1,5 +1,9 @@
 // In a real X window, with the X server's own auto-repeat: a key held since before the Yes/No question
-// opened answers nothing, neither by its repeats nor by its release; the player's next press does.
+// opened answers nothing, neither by its repeats nor by its release; the player's next press does, that
+// key's own included, and so does the next press of a key let go just as the question opened. A pad's A,
+// pressed while the question has the focus, is reported for the question's window, and handed back to
+// it as the key it stands for (as the runtime does), answers Yes. Return pressed with either Alt is
+// reported with Alt held.
 // Keys are held and pressed with xdotool, on the display this runs on (tests/e2e/scenarios/question_held_keys.sh).
 #include <SDL.h>
 
@@ -7,8 +11,11 @@
 #include <cstdlib>
 #include <string>
 
+#include <vector>
+
 #include "backend/sdl/sdl_backend.h"
 #include "runtime/constants.h"
+#include "runtime/pad_mapping.h"
 #include "runtime/surface.h"
 
 namespace {
@@ -25,14 +32,30 @@ void xdotool(const std::string& arguments) {
     if (std::system(command.c_str()) != 0) check(false, command);
 }
 
-// Pumps the back-end's events for `ms`; returns the first answer of a question, or 0.
+rt::PadMapping padMapping;
+rt::WindowId openQuestionId = 0;
+std::vector<rt::Event> padEvents;  // the pad's events pumped, as reported
+std::vector<rt::Event> keyEvents;  // the keys pumped, as reported
+
+// Pumps the back-end's events for `ms`; returns the first answer of a question, or 0. A pad's events
+// for the open question go to it as the keys they stand for, as the runtime hands them.
 int pumpFor(sdl::SdlBackend& backend, Uint32 ms) {
     const Uint32 end = SDL_GetTicks() + ms;
     int answer = 0;
     while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
         rt::Event event;
-        while (backend.pollEvent(event))
+        while (backend.pollEvent(event)) {
             if (event.type == rt::EventType::DialogAnswer && answer == 0) answer = event.answer;
+            if (event.type == rt::EventType::KeyDown || event.type == rt::EventType::KeyUp) keyEvents.push_back(event);
+            if (event.type >= rt::EventType::PadDown && event.type <= rt::EventType::PadGone) {
+                padEvents.push_back(event);
+                std::vector<rt::KeyChange> changes;
+                padMapping.take(event, changes);
+                if (event.window != 0 && event.window == openQuestionId)
+                    for (const rt::KeyChange& change : changes)
+                        backend.questionKey(event.window, change.key, change.down);
+            }
+        }
         SDL_Delay(5);
     }
     return answer;
@@ -56,6 +79,75 @@ void heldThenAnswered(sdl::SdlBackend& backend, rt::WindowId game, const char* k
     (void)game;
 }
 
+// Holds `key`, opens the question and lets the key go at once, before the question can have the focus
+// (its release goes to the game window): the key's next press answers.
+void letGoAtOnce(sdl::SdlBackend& backend, const char* key, int expected) {
+    xdotool(std::string("keydown ") + key);
+    pumpFor(backend, 900);
+    const rt::WindowId question = backend.openQuestion("DEAD!!!", "Do you want to play again?");
+    xdotool(std::string("keyup ") + key);
+    check(pumpFor(backend, 600) == 0, std::string(key) + " let go as the question opened: nothing answered");
+    xdotool(std::string("key ") + key);
+    const int answer = pumpFor(backend, 1500);
+    check(answer == expected, std::string(key) + " pressed again answers (got " + std::to_string(answer) + ")");
+    backend.closeQuestion(question);
+    pumpFor(backend, 300);
+}
+
+// Return pressed with `alt` held, in the game window: reported with kAltHeld, whichever Alt it is.
+void altReturn(sdl::SdlBackend& backend, rt::WindowId game, const char* alt) {
+    keyEvents.clear();
+    xdotool(std::string("key ") + alt + "+Return");
+    pumpFor(backend, 400);
+    bool seen = false;
+    for (const rt::Event& e : keyEvents)
+        seen = seen || (e.type == rt::EventType::KeyDown && e.key == rt::vbKeyReturn && e.window == game &&
+                        (e.modifiers & rt::kAltHeld) != 0);
+    check(seen, std::string(alt) + "+Return is reported as Return with Alt held");
+}
+
+// A virtual pad's A, pressed and released while the question has the focus.
+void padAnswers(sdl::SdlBackend& backend) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    check(device >= 0, device >= 0 ? "a virtual pad" : std::string("a virtual pad: ") + SDL_GetError());
+    if (device < 0) return;
+    pumpFor(backend, 200);  // the back-end opens it
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    check(pad != nullptr, "the back-end opened the pad");
+    const rt::WindowId question = backend.openQuestion("DEAD!!!", "Do you want to play again?");
+    openQuestionId = question;
+    const Uint32 deadline = SDL_GetTicks() + 5000;
+    while (!SDL_TICKS_PASSED(SDL_GetTicks(), deadline) &&
+           (SDL_GetKeyboardFocus() == nullptr || SDL_GetWindowID(SDL_GetKeyboardFocus()) != question))
+        pumpFor(backend, 50);
+    check(SDL_GetKeyboardFocus() != nullptr && SDL_GetWindowID(SDL_GetKeyboardFocus()) == question,
+          "the question has the keyboard focus");
+    padEvents.clear();
+    int answer = 0;
+    if (pad != nullptr) {
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+        answer = pumpFor(backend, 300);
+        check(answer == 0, "A pressed: no answer before its release (as Space)");
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+        answer = pumpFor(backend, 500);
+    }
+    check(padEvents.size() == 2 && padEvents[0].type == rt::EventType::PadDown && padEvents[0].button == rt::kPadA &&
+              padEvents[0].window == question && padEvents[1].type == rt::EventType::PadUp,
+          "A's press and release are reported for the question's window (" + std::to_string(padEvents.size()) +
+              " pad events)");
+    check(answer == rt::vbYes, "the pad's A answers Yes (got " + std::to_string(answer) + ")");
+    openQuestionId = 0;
+    backend.closeQuestion(question);
+    SDL_JoystickDetachVirtual(device);
+    pumpFor(backend, 300);
+}
+
 }  // namespace
 
 int main() {
@@ -68,8 +160,17 @@ int main() {
     while (SDL_GetKeyboardFocus() == nullptr && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) pumpFor(backend, 50);
     check(SDL_GetKeyboardFocus() != nullptr, "the window has the keyboard focus");
 
+    altReturn(backend, game, "Alt_R");
+    altReturn(backend, game, "Alt_L");
     heldThenAnswered(backend, game, "Return", "n", rt::vbNo);
     heldThenAnswered(backend, game, "space", "n", rt::vbNo);
     heldThenAnswered(backend, game, "Right", "Return", rt::vbYes);  // the default did not move to No
+    // The held key itself, once let go and pressed anew.
+    heldThenAnswered(backend, game, "Return", "Return", rt::vbYes);
+    heldThenAnswered(backend, game, "space", "space", rt::vbYes);
+    heldThenAnswered(backend, game, "n", "n", rt::vbNo);
+    letGoAtOnce(backend, "Return", rt::vbYes);
+    letGoAtOnce(backend, "n", rt::vbNo);
+    padAnswers(backend);
     return failures == 0 ? 0 : 1;
 }

@@ -4,17 +4,16 @@
 'use strict';
 
 const QuorvexPage = (() => {
-  // The runtime's event kinds and answers (runtime/backend.h, runtime/constants.h).
-  const EventType = { KeyDown: 0, KeyUp: 1, MouseDown: 2, MouseUp: 3, Close: 4, Minimised: 7 };
-  const DialogAnswer = 6;
-  const vbYes = 6;
-  const vbNo = 7;
+  // The runtime's event types, key codes, modifiers and answers: numbers.js, which the build writes from
+  // runtime/backend.h and runtime/constants.h.
+  const N = QuorvexNumbers;
+  const { EventType } = N;
 
   const stage = document.getElementById('stage');
   const statusLine = document.getElementById('status');
   const windows = new Map(); // id -> { frame, title, canvas, context, width, height, caption }
   const events = []; // what the program has not taken yet
-  const heldKeys = new Set(); // key codes down in the program's windows
+  const heldKeys = new Map(); // key code -> the window that took its press
   let wakeProgram = null; // ends the program's wait when an event comes
   let lastShown = 0; // the window the keys go to
   let pressedIn = 0; // the window a mouse button went down in
@@ -22,8 +21,11 @@ const QuorvexPage = (() => {
 
   // ---- events ----
 
+  // An event as the program reads it: these fields, in this order, each a 32-bit number
+  // (web_backend.cpp, pollEvent).
+  const eventFields = ['type', 'window', 'key', 'repeat', 'modifiers', 'x', 'y', 'button', 'answer', 'pad', 'value'];
   function post(event) {
-    events.push(Object.assign({ type: 0, window: 0, key: 0, repeat: 0, x: 0, y: 0, button: 0, answer: 0 }, event));
+    events.push(event);
     if (wakeProgram) {
       const wake = wakeProgram;
       wakeProgram = null;
@@ -35,7 +37,7 @@ const QuorvexPage = (() => {
   function nextEvent(heap32, at) {
     const event = events.shift();
     if (!event) return false;
-    heap32.set([event.type, event.window, event.key, event.repeat, event.x, event.y, event.button, event.answer], at);
+    heap32.set(eventFields.map((field) => Number(event[field] || 0)), at);
     return true;
   }
 
@@ -84,40 +86,46 @@ const QuorvexPage = (() => {
   const yieldToPage = turn;
 
   // The system's key codes, from where the key is on the keyboard.
+  const namedKeys = {
+    ArrowLeft: N.vbKeyLeft, ArrowUp: N.vbKeyUp, ArrowRight: N.vbKeyRight, ArrowDown: N.vbKeyDown, Space: N.vbKeySpace,
+    Enter: N.vbKeyReturn, NumpadEnter: N.vbKeyReturn, Escape: N.vbKeyEscape, Pause: N.vbKeyPause, Tab: N.vbKeyTab,
+    Backspace: N.vbKeyBack, ShiftLeft: N.vbKeyShift, ShiftRight: N.vbKeyShift, ControlLeft: N.vbKeyControl,
+    ControlRight: N.vbKeyControl, AltLeft: N.vbKeyMenu, AltRight: N.vbKeyMenu,
+  };
   function keyCode(code) {
-    if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
-    if (/^Digit[0-9]$/.test(code)) return code.charCodeAt(5);
-    if (/^F([1-9]|1[0-2])$/.test(code)) return 111 + Number(code.slice(1));
-    const named = {
-      ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Space: 32, Enter: 13, NumpadEnter: 13,
-      Escape: 27, Pause: 19, Tab: 9, Backspace: 8, ShiftLeft: 16, ShiftRight: 16, ControlLeft: 17,
-      ControlRight: 17, AltLeft: 18, AltRight: 18,
-    };
-    return named[code] || 0;
+    if (/^Key[A-Z]$/.test(code)) return N.vbKeyA + code.charCodeAt(3) - 'A'.charCodeAt(0);
+    if (/^Digit[0-9]$/.test(code)) return N.vbKey0 + Number(code[5]);
+    if (/^F([1-9]|1[0-2])$/.test(code)) return N.vbKeyF1 + Number(code.slice(1)) - 1;
+    return namedKeys[code] || 0;
   }
+  const modifiersOf = (e) => (e.shiftKey ? N.kShiftHeld : 0) | (e.ctrlKey ? N.kControlHeld : 0) | (e.altKey ? N.kAltHeld : 0);
+  // A control of the page's own (a button that Tab took the player to) has the keyboard.
+  const onPageControl = () => document.activeElement instanceof HTMLButtonElement;
 
+  // Keys go to the program as they are, F11 and Alt+Enter included (what they do is the program's).
   document.addEventListener('keydown', (e) => {
-    if (question.open || errorBox.open) return;
-    if (e.code === 'F11' || (e.code === 'Enter' && e.altKey)) {
-      e.preventDefault();
-      if (!e.repeat) toggleFullScreen();
-      return;
-    }
+    if (question.open || errorBox.open) return; // the dialogs take their own keys
     const key = keyCode(e.code);
-    if (!key || e.ctrlKey || e.metaKey || !lastShown) return; // the browser's own shortcuts stay its own
-    e.preventDefault(); // no scrolling by the arrows or Space
-    heldKeys.add(key);
-    post({ type: EventType.KeyDown, window: lastShown, key, repeat: e.repeat ? 1 : 0 });
+    // Tab moves through the page's controls, as on any page; the browser's shortcuts stay its own.
+    if (!key || key === N.vbKeyTab || e.ctrlKey || e.metaKey || !lastShown) return;
+    // A button of the page with the focus takes Return and Space itself.
+    if ((key === N.vbKeyReturn || key === N.vbKeySpace) && !e.altKey && onPageControl()) return;
+    e.preventDefault(); // no scrolling by the arrows or Space, no full screen of the browser's own by F11
+    if (!heldKeys.has(key)) heldKeys.set(key, lastShown);
+    post({ type: EventType.KeyDown, window: lastShown, key, repeat: e.repeat, modifiers: modifiersOf(e) });
   });
+  // A key's release goes to the window that took its press, a question open or not.
   document.addEventListener('keyup', (e) => {
     const key = keyCode(e.code);
-    if (!heldKeys.delete(key)) return;
+    const tookPress = heldKeys.get(key);
+    if (tookPress === undefined) return;
+    heldKeys.delete(key);
     e.preventDefault();
-    post({ type: EventType.KeyUp, window: lastShown, key });
+    post({ type: EventType.KeyUp, window: tookPress, key, modifiers: modifiersOf(e) });
   });
   // Keys held when the page loses the keyboard are let go, as a window's are when it loses the focus.
   window.addEventListener('blur', () => {
-    for (const key of heldKeys) post({ type: EventType.KeyUp, window: lastShown, key });
+    for (const [key, tookPress] of heldKeys) post({ type: EventType.KeyUp, window: tookPress, key });
     heldKeys.clear();
   });
   // A hidden tab pauses play, as a minimised window does.
@@ -155,6 +163,7 @@ const QuorvexPage = (() => {
     close.className = 'close';
     close.title = 'Close';
     close.textContent = '\u00d7';
+    close.addEventListener('mousedown', (e) => e.preventDefault()); // the mouse leaves the keys to the program
     close.addEventListener('click', () => post({ type: EventType.Close, window: id }));
     bar.append(title, close);
     const canvas = document.createElement('canvas');
@@ -165,6 +174,7 @@ const QuorvexPage = (() => {
     const win = { frame, title, canvas, context, width, height, caption };
     canvas.addEventListener('mousedown', (e) => {
       e.preventDefault();
+      if (onPageControl()) document.activeElement.blur(); // the keys are the program's again
       if (question.open || pressedIn) return;
       pressedIn = id;
       post({ type: EventType.MouseDown, window: id, button: mouseButton(e), ...imagePoint(win, e) });
@@ -204,12 +214,16 @@ const QuorvexPage = (() => {
     if (id === lastShown) document.title = caption;
   }
 
-  // Rows `firstRow` on of the image, as R, G, B, A bytes at `at` in the program's memory.
-  function present(id, heap8, at, width, height, firstRow, rows) {
+  // The image, R, G, B, A bytes at `at` in the program's memory: the `count` bands of rows that changed,
+  // each its first row and its number of rows, pairs of 32-bit numbers at `bandsAt`.
+  function present(id, heap8, at, width, height, heap32, bandsAt, count) {
     const win = windows.get(id);
     if (!win || width !== win.width || height !== win.height) return false;
-    const bytes = new Uint8ClampedArray(heap8.buffer, at + firstRow * width * 4, rows * width * 4);
-    win.context.putImageData(new ImageData(bytes, width, rows), 0, firstRow);
+    for (let i = 0; i < count; ++i) {
+      const top = heap32[bandsAt + 2 * i], rows = heap32[bandsAt + 2 * i + 1];
+      const bytes = new Uint8ClampedArray(heap8.buffer, at + top * width * 4, rows * width * 4);
+      win.context.putImageData(new ImageData(bytes, width, rows), 0, top);
+    }
     presents.push(performance.now());
     if (presents.length > 2000) presents.splice(0, 1000);
     return true;
@@ -230,12 +244,37 @@ const QuorvexPage = (() => {
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
 
-  function toggleFullScreen() {
-    const refused = (error) => console.warn(`full screen: ${error.message}`);
-    if (document.fullscreenElement) document.exitFullscreen().catch(refused);
-    else stage.requestFullscreen().catch(refused);
+  // ---- full screen ----
+
+  // The windows share the page's stage: a window in full screen is the stage in the document's full
+  // screen. The program asks for it while it handles the key that it takes for it (F11, Alt+Enter), a
+  // few milliseconds after the page's listener has returned: the key's press gave the page a transient
+  // activation, which the browser keeps for some seconds, and a request made within them is granted
+  // (the page test's F11 sees it). A request with no press or click of the player's shortly before it is
+  // refused: the stage stays as it is, and the page says so on the console.
+  let fullScreenAsked = null; // where a request under way takes the stage, else null
+  const stageFull = () => fullScreenAsked ?? document.fullscreenElement === stage;
+  function goFullScreen(on) {
+    if (on === stageFull()) return;
+    fullScreenAsked = on;
+    (on ? stage.requestFullscreen() : document.exitFullscreen()).then(
+      () => { fullScreenAsked = null; },
+      (error) => {
+        fullScreenAsked = null;
+        console.warn(`full screen: ${error.message}`);
+      });
   }
-  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+  function setFullScreen(id, on) {
+    if (windows.has(id)) goFullScreen(on);
+  }
+  const fullScreen = (id) => windows.has(id) && stageFull();
+  // The page's own button: a control of the page, which keeps no focus (the keys stay the program's).
+  const fullScreenButton = document.getElementById('fullscreen');
+  fullScreenButton.addEventListener('mousedown', (e) => e.preventDefault());
+  fullScreenButton.addEventListener('click', () => {
+    goFullScreen(!stageFull());
+    fullScreenButton.blur();
+  });
 
   // ---- the question ----
 
@@ -262,27 +301,43 @@ const QuorvexPage = (() => {
   }
   function answer(value) {
     if (!questionId) return;
-    post({ type: DialogAnswer, window: questionId, answer: value });
+    post({ type: EventType.DialogAnswer, window: questionId, answer: value });
   }
-  yes.addEventListener('click', () => answer(vbYes));
-  no.addEventListener('click', () => answer(vbNo));
+  yes.addEventListener('click', () => answer(N.vbYes));
+  no.addEventListener('click', () => answer(N.vbNo));
   question.addEventListener('cancel', (e) => e.preventDefault()); // no Cancel: Escape does nothing
-  // The keys of the desktop's box. A key held since before the question opened, and its repeats, do
+  // The keys of the desktop's box, as key codes: the keyboard's, and those the program hands it (a pad's
+  // buttons as the keys they stand for). A key held since before the question opened, and its repeats, do
   // nothing: only a key pressed for it answers it.
+  const keyY = keyCode('KeyY'), keyN = keyCode('KeyN');
+  const chosen = () => (document.activeElement === no ? N.vbNo : N.vbYes);
+  function questionKeyDown(key, repeat) {
+    if (repeat) return;
+    if (key === keyY) answer(N.vbYes);
+    else if (key === keyN) answer(N.vbNo);
+    else if (key === N.vbKeyReturn) answer(chosen());
+    else if (key === N.vbKeySpace) spacePressedHere = true;
+    else if ([N.vbKeyLeft, N.vbKeyUp, N.vbKeyRight, N.vbKeyDown, N.vbKeyTab].includes(key))
+      (document.activeElement === yes ? no : yes).focus();
+  }
+  function questionKeyUp(key) {
+    if (key === N.vbKeySpace && spacePressedHere) answer(chosen());
+  }
   question.addEventListener('keydown', (e) => {
     e.preventDefault();
-    if (e.repeat) return;
-    if (e.code === 'KeyY') answer(vbYes);
-    else if (e.code === 'KeyN') answer(vbNo);
-    else if (e.code === 'Enter' || e.code === 'NumpadEnter') answer(document.activeElement === no ? vbNo : vbYes);
-    else if (e.code === 'Space') spacePressedHere = true;
-    else if (['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'Tab'].includes(e.code))
-      (document.activeElement === yes ? no : yes).focus();
+    const key = keyCode(e.code);
+    if (key === N.vbKeyReturn && e.altKey) return; // Alt+Enter is the full screen's key, never an answer
+    questionKeyDown(key, e.repeat);
   });
   question.addEventListener('keyup', (e) => {
     e.preventDefault();
-    if (e.code === 'Space' && spacePressedHere) answer(document.activeElement === no ? vbNo : vbYes);
+    questionKeyUp(keyCode(e.code));
   });
+  function questionKey(id, key, down) {
+    if (id !== questionId || !question.open) return;
+    if (down) questionKeyDown(key, false);
+    else questionKeyUp(key);
+  }
 
   // ---- the error box, and the end ----
 
@@ -298,6 +353,7 @@ const QuorvexPage = (() => {
 
   function ended(status) {
     for (const id of [...windows.keys()]) destroyWindow(id);
+    goFullScreen(false); // what the page says of the end is outside the stage
     document.title = 'Quorvex';
     // What the program said of its end (a bad argument, say) stays; "Loading" goes.
     if (!programSaid) statusLine.hidden = true;
@@ -393,7 +449,7 @@ const QuorvexPage = (() => {
 
   return {
     nextEvent, hasEvent: () => events.length > 0, waitUntil, yieldToPage, createWindow, showWindow, destroyWindow,
-    setCaption, present, openQuestion, closeQuestion, showError, ended, say, font, lineHeight, textWidth,
-    renderLine, secondsSinceMidnight, arguments: programArguments, presents, toggleFullScreen,
+    setCaption, setFullScreen, fullScreen, present, openQuestion, closeQuestion, questionKey, showError, ended, say,
+    font, lineHeight, textWidth, renderLine, secondsSinceMidnight, arguments: programArguments, presents,
   };
 })();
