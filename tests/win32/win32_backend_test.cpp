@@ -153,7 +153,7 @@ TEST_F(Win32BackendTest, KeysAndMouseArriveAsTheRuntimesEvents) {
     PostMessageW(handle, WM_KEYDOWN, VK_LEFT, 1);
     PostMessageW(handle, WM_KEYDOWN, VK_LEFT, 1 | (1u << 30));  // held: an auto-repeat
     PostMessageW(handle, WM_KEYUP, VK_LEFT, 1 | (1u << 30) | (1u << 31));
-    PostMessageW(handle, WM_KEYDOWN, VK_SPACE, 1);
+    PostMessageW(handle, WM_SYSKEYDOWN, VK_SPACE, 1 | (1u << 29));  // with Alt
     PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 457));
     PostMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(-5, 510));  // released outside, captured
     ASSERT_TRUE(pumpUntil([&] { return seen.size() >= 6; }));
@@ -161,10 +161,12 @@ TEST_F(Win32BackendTest, KeysAndMouseArriveAsTheRuntimesEvents) {
     EXPECT_EQ(seen[0].type, rt::EventType::KeyDown);
     EXPECT_EQ(seen[0].key, rt::vbKeyLeft);
     EXPECT_FALSE(seen[0].repeat);
+    EXPECT_EQ(seen[0].modifiers, 0);
     EXPECT_TRUE(seen[1].repeat);
     EXPECT_EQ(seen[2].type, rt::EventType::KeyUp);
     EXPECT_EQ(seen[2].key, rt::vbKeyLeft);
     EXPECT_EQ(seen[3].key, rt::vbKeySpace);
+    EXPECT_EQ(seen[3].modifiers, rt::kAltHeld);
     EXPECT_EQ(seen[4].type, rt::EventType::MouseDown);
     EXPECT_EQ(seen[4].x, 300);
     EXPECT_EQ(seen[4].y, 457);
@@ -187,6 +189,29 @@ TEST_F(Win32BackendTest, KeysAndMouseArriveAsTheRuntimesEvents) {
     EXPECT_EQ(seen[1].type, rt::EventType::KeyUp);
     EXPECT_EQ(seen[2].type, rt::EventType::KeyUp);
     EXPECT_EQ(seen[1].key + seen[2].key, rt::vbKeySpace + rt::vbKeyRight);
+
+    // Only the key pressed last repeats: a key whose key-up was lost (seen under Wine while a window
+    // changes mode) comes marked as held before; with another key pressed since, it is a fresh press,
+    // and its own auto-repeat right after is a repeat. Any key: F11 as Left.
+    seen.clear();
+    for (const WPARAM key : {WPARAM{VK_F11}, WPARAM{VK_LEFT}}) {
+        PostMessageW(handle, WM_KEYDOWN, VK_SPACE, 1);
+        PostMessageW(handle, WM_KEYUP, VK_SPACE, 1 | (1u << 30) | (1u << 31));
+        PostMessageW(handle, WM_KEYDOWN, key, 1 | (1u << 30));
+        PostMessageW(handle, WM_KEYDOWN, key, 1 | (1u << 30));
+        PostMessageW(handle, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+        PostMessageW(handle, WM_KEYDOWN, key, 1 | (1u << 30));  // its key-up seen: a press again
+    }
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() == 12; }));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const rt::Event* e = &seen[static_cast<std::size_t>(6 * i)];
+        EXPECT_EQ(e[2].key, i == 0 ? rt::vbKeyF11 : rt::vbKeyLeft);
+        EXPECT_FALSE(e[2].repeat) << "a fresh press taken for an auto-repeat";
+        EXPECT_TRUE(e[3].repeat);
+        EXPECT_EQ(e[4].type, rt::EventType::KeyUp);
+        EXPECT_FALSE(e[5].repeat);
+    }
 }
 
 // A minimised window, and the activation gone to another program's window, arrive as the runtime's
@@ -208,10 +233,11 @@ TEST_F(Win32BackendTest, MinimiseAndActivationLostToAnotherProgramArriveAsEvents
     EXPECT_EQ(seen.back().key, rt::vbKeyPause);
 }
 
-// Controller states fed to the back-end in place of XInput's: the D-pad and the left stick (past its dead
-// zone) are Left and Right, the face buttons Space, Start is P, for the window that has the focus; a key
-// held by two pads goes up with the last, and an unplugged pad lets go. Without the focus, nothing.
-TEST_F(Win32BackendTest, GamepadStatesArriveAsKeys) {
+// Controller states fed to the back-end in place of XInput's arrive as they are: each button that goes
+// down or up, each stick axis that moves (its vertical downwards positive), each pad by its slot, for the
+// window that has the focus, the question in front, or none; an unplugged pad is gone. Nothing is mapped
+// to keys here.
+TEST_F(Win32BackendTest, GamepadStatesArriveAsPadEvents) {
     XINPUT_GAMEPAD pads[2] = {};
     bool plugged[2] = {true, false};
     backend.gamepads().useReader([&](DWORD slot, XINPUT_STATE* state) -> DWORD {
@@ -223,78 +249,149 @@ TEST_F(Win32BackendTest, GamepadStatesArriveAsKeys) {
     SetFocus(handle);
     ASSERT_EQ(GetFocus(), handle);
     drain();
-    auto after = [&] {
+    struct Pad {
+        rt::EventType type;
+        int pad, button, value;
+        bool operator==(const Pad&) const = default;
+    };
+    using P = std::vector<Pad>;
+    const rt::EventType down = rt::EventType::PadDown, up = rt::EventType::PadUp, axis = rt::EventType::PadAxis,
+                        gone = rt::EventType::PadGone;
+    auto after = [&](rt::WindowId expectedWindow = 0) {
         seen.clear();
         pumpUntil([] { return false; }, 30);  // several polls
-        return seen;
-    };
-    using K = std::vector<std::pair<rt::EventType, int>>;
-    const rt::EventType down = rt::EventType::KeyDown, up = rt::EventType::KeyUp;
-    auto keys = [&](const std::vector<rt::Event>& events) {
-        K got;
-        for (const rt::Event& e : events) {
-            EXPECT_EQ(e.window, window);
-            got.emplace_back(e.type, e.key);
+        P got;
+        for (const rt::Event& e : seen) {
+            EXPECT_EQ(e.window, expectedWindow != 0 ? expectedWindow : window);
+            got.push_back({e.type, e.pad, e.button, e.type == axis ? e.value : 0});
         }
         return got;
     };
     pads[0].wButtons = XINPUT_GAMEPAD_DPAD_LEFT;
-    EXPECT_EQ(keys(after()), (K{{down, rt::vbKeyLeft}}));
-    pads[0].wButtons = 0;
-    EXPECT_EQ(keys(after()), (K{{up, rt::vbKeyLeft}}));
-    pads[0].sThumbLX = -10000;  // inside the dead zone
-    EXPECT_EQ(keys(after()), K{});
-    pads[0].sThumbLX = -20000;
-    EXPECT_EQ(keys(after()), (K{{down, rt::vbKeyLeft}}));
-    pads[0].sThumbLX = -14000;  // coming back, not yet released
-    EXPECT_EQ(keys(after()), K{});
+    EXPECT_EQ(after(), (P{{down, 0, rt::kPadLeft, 0}}));
+    pads[0].wButtons = XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_START | XINPUT_GAMEPAD_DPAD_UP;
+    EXPECT_EQ(
+        after(),
+        (P{{down, 0, rt::kPadA, 0}, {down, 0, rt::kPadStart, 0}, {up, 0, rt::kPadLeft, 0}, {down, 0, rt::kPadUp, 0}}));
+    pads[0].wButtons =
+        XINPUT_GAMEPAD_B | XINPUT_GAMEPAD_X | XINPUT_GAMEPAD_Y | XINPUT_GAMEPAD_DPAD_RIGHT | XINPUT_GAMEPAD_DPAD_DOWN;
+    EXPECT_EQ(after(), (P{{up, 0, rt::kPadA, 0},
+                          {down, 0, rt::kPadB, 0},
+                          {down, 0, rt::kPadX, 0},
+                          {down, 0, rt::kPadY, 0},
+                          {up, 0, rt::kPadStart, 0},
+                          {down, 0, rt::kPadRight, 0},
+                          {up, 0, rt::kPadUp, 0},
+                          {down, 0, rt::kPadDown, 0}}));
+    pads[0].wButtons = XINPUT_GAMEPAD_BACK;  // no button of the runtime's
+    EXPECT_EQ(after(), (P{{up, 0, rt::kPadB, 0},
+                          {up, 0, rt::kPadX, 0},
+                          {up, 0, rt::kPadY, 0},
+                          {up, 0, rt::kPadRight, 0},
+                          {up, 0, rt::kPadDown, 0}}));
+    EXPECT_EQ(after(), P{}) << "a state that does not change says nothing";
+    // The stick as it is, a small lean too (the dead zone is the runtime's); up is negative.
+    pads[0].sThumbLX = -1000;
+    EXPECT_EQ(after(), (P{{axis, 0, rt::kPadLeftStickX, -1000}}));
     pads[0].sThumbLX = 32767;
-    EXPECT_EQ(keys(after()), (K{{up, rt::vbKeyLeft}, {down, rt::vbKeyRight}}));
-    pads[0].sThumbLX = 0;
-    pads[0].wButtons = XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_START;
-    EXPECT_EQ(keys(after()), (K{{up, rt::vbKeyRight}, {down, rt::vbKeySpace}, {down, 'P'}}));
-    pads[0].wButtons = XINPUT_GAMEPAD_Y;
-    EXPECT_EQ(keys(after()), (K{{up, 'P'}}));
-    pads[0].wButtons = XINPUT_GAMEPAD_BACK;  // no key
-    EXPECT_EQ(keys(after()), (K{{up, rt::vbKeySpace}}));
+    pads[0].sThumbLY = 20000;
+    EXPECT_EQ(after(), (P{{axis, 0, rt::kPadLeftStickX, 32767}, {axis, 0, rt::kPadLeftStickY, -20000}}));
+    pads[0].sThumbLY = -32768;
+    EXPECT_EQ(after(), (P{{axis, 0, rt::kPadLeftStickY, 32767}}));
+    pads[0].sThumbLX = pads[0].sThumbLY = 0;
+    EXPECT_EQ(after(), (P{{axis, 0, rt::kPadLeftStickX, 0}, {axis, 0, rt::kPadLeftStickY, 0}}));
 
-    // A second pad, plugged in while the first holds Right: Right goes up only when both have let go. Slots
-    // found empty are looked at again once a second.
-    pads[0].wButtons = XINPUT_GAMEPAD_DPAD_RIGHT;
+    // A second pad, plugged in holding Right: found within a second (an empty slot is not asked more
+    // often), it says what it holds at once, as pad 1. Unplugged, the first is gone.
     pads[1].wButtons = XINPUT_GAMEPAD_DPAD_RIGHT;
+    pads[1].sThumbLX = 500;
     plugged[1] = true;
-    EXPECT_EQ(keys(after()), (K{{down, rt::vbKeyRight}}));
     Sleep(win32::Gamepads::kEmptySlotMs);
-    EXPECT_EQ(keys(after()), K{});
-    plugged[0] = false;  // unplugged: lets go of its Right
-    EXPECT_EQ(keys(after()), K{});
+    EXPECT_EQ(after(), (P{{down, 1, rt::kPadRight, 0}, {axis, 1, rt::kPadLeftStickX, 500}}));
+    plugged[0] = false;
+    EXPECT_EQ(after(), (P{{gone, 0, 0, 0}}));
     pads[1].wButtons = 0;
-    EXPECT_EQ(keys(after()), (K{{up, rt::vbKeyRight}}));
+    EXPECT_EQ(after(), (P{{up, 1, rt::kPadRight, 0}}));
 
-    // Without the keyboard focus the pad presses nothing; the focus back, what it holds is pressed.
-    pads[1].wButtons = XINPUT_GAMEPAD_B;
+    // Without the keyboard focus on a window of ours, the pad's events are for no window.
     SetFocus(nullptr);
-    EXPECT_EQ(keys(after()), K{});
+    seen.clear();
+    pads[1].wButtons = XINPUT_GAMEPAD_B;
+    pumpUntil([&] { return !seen.empty(); }, 1000);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].type, down);
+    EXPECT_EQ(seen[0].window, 0u);
     SetFocus(handle);
-    EXPECT_EQ(keys(after()), (K{{down, rt::vbKeySpace}}));
 
-    // The question in front takes the pad as it takes the keyboard: B, held from before it, does nothing;
-    // Right then A, pressed for it, choose No and press it.
+    // With the question in front, they are the question's.
+    ignoreFocusLost = true;
     const rt::WindowId question = backend.openQuestion("DEAD!!!", "You are dead, would you like to play again?");
     HWND box = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (box = boxTitled(L"DEAD!!!")) != nullptr && GetForegroundWindow() == box; }));
-    pumpUntil([] { return false; }, 200);
     pads[1].wButtons = 0;
-    pumpUntil([] { return false; }, 200);
-    EXPECT_EQ(boxTitled(L"DEAD!!!"), box) << "a button held from before answered the question";
-    for (const WORD button : {WORD{XINPUT_GAMEPAD_DPAD_RIGHT}, WORD{0}, WORD{XINPUT_GAMEPAD_A}, WORD{0}}) {
-        pads[1].wButtons = button;
-        pumpUntil([] { return false; }, 30);
+    EXPECT_EQ(after(question), (P{{up, 1, rt::kPadB, 0}}));
+    backend.closeQuestion(question);
+}
+
+// A pad is read, not heard: a wait with no deadline (a pause) wakes to read a connected pad, and its
+// Start, pressed during the wait, is the event that ends it.
+TEST_F(Win32BackendTest, AWaitWithNoDeadlineWakesToReadAConnectedPad) {
+    std::atomic<WORD> buttons{0};
+    backend.gamepads().useReader([&](DWORD slot, XINPUT_STATE* state) -> DWORD {
+        if (slot != 0) return ERROR_DEVICE_NOT_CONNECTED;
+        state->Gamepad.wButtons = buttons;
+        return ERROR_SUCCESS;
+    });
+    SetForegroundWindow(handle);
+    SetFocus(handle);
+    drain();  // the pad found, holding nothing
+    // A wait that did not wake by itself is woken after 5 s, so that the test ends either way.
+    std::atomic<bool> returned{false};
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        buttons = XINPUT_GAMEPAD_START;
+        for (int i = 0; i < 500 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!returned) PostMessageW(handle, WM_NULL, 0, 0);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    rt::Event e;
+    bool startSeen = false;
+    // A wait may end early on a message of the system's: waits follow until Start is seen or time is up.
+    while (!startSeen && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+        backend.waitForEvent(rt::kWaitForever);
+        while (backend.pollEvent(e))
+            if (e.type == rt::EventType::PadDown && e.button == rt::kPadStart) {
+                startSeen = true;
+                EXPECT_EQ(e.window, window);
+                EXPECT_EQ(e.pad, 0);
+            }
     }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    returned = true;
+    waker.join();
+    EXPECT_TRUE(startSeen) << "the pad's Start did not end the wait";
+    EXPECT_LT(waited, std::chrono::seconds(2));
+}
+
+// A key handed to the question acts on it as the keyboard's would: Right moves to No, Space presses it.
+TEST_F(Win32BackendTest, AKeyHandedToTheQuestionActsOnIt) {
+    ignoreFocusLost = true;
+    const rt::WindowId question = backend.openQuestion("DEAD!!!", "You are dead, would you like to play again?");
+    HWND box = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (box = boxTitled(L"DEAD!!!")) != nullptr && GetForegroundWindow() == box; }));
+    pumpUntil([] { return false; }, 100);
+    backend.questionKey(question, rt::vbKeyRight, true);
+    backend.questionKey(question, rt::vbKeyRight, false);
+    pumpUntil([] { return false; }, 100);
+    EXPECT_EQ(boxTitled(L"DEAD!!!"), box) << "a key moved to No answered the question";
+    backend.questionKey(question + 1, rt::vbKeySpace, true);  // no such question: nothing
+    backend.questionKey(question, rt::vbKeySpace, true);
+    backend.questionKey(question, rt::vbKeySpace, false);
     ASSERT_TRUE(pumpUntil([&] { return !seen.empty() && seen.back().type == rt::EventType::DialogAnswer; }));
     EXPECT_EQ(seen.back().window, question);
     EXPECT_EQ(seen.back().answer, rt::vbNo);
     backend.closeQuestion(question);
+    backend.questionKey(question, rt::vbKeyReturn, true);  // closed: nothing
 }
 
 TEST_F(Win32BackendTest, AltAndF10ArriveAsKeysAndDoNotStopPlay) {
@@ -334,8 +431,20 @@ TEST_F(Win32BackendTest, AltAndF10ArriveAsKeysAndDoNotStopPlay) {
     pumpUntil([&] { return seen.size() >= 6; }, 1000);
     type({{VK_F10, true}, {VK_F10, false}});
     pumpUntil([&] { return seen.size() >= 8; }, 1000);
+    // Alt+Enter, with the left Alt and with the right one: keys for the runtime, no menu, no beep.
+    type({{VK_MENU, true}, {VK_RETURN, true}, {VK_RETURN, false}, {VK_MENU, false}});
+    pumpUntil([&] { return seen.size() >= 12; }, 1000);
+    type({{VK_RMENU, true}, {VK_RETURN, true}, {VK_RETURN, false}, {VK_RMENU, false}});
+    pumpUntil([&] { return seen.size() >= 16; }, 1000);
+    type({{VK_SHIFT, true},
+          {VK_CONTROL, true},
+          {VK_LEFT, true},
+          {VK_LEFT, false},
+          {VK_CONTROL, false},
+          {VK_SHIFT, false}});
+    pumpUntil([&] { return seen.size() >= 22; }, 1000);
     type({{VK_SPACE, true}});
-    const bool arrived = pumpUntil([&] { return seen.size() >= 9; });
+    const bool arrived = pumpUntil([&] { return seen.size() >= 23; });
     pumpUntil([] { return false; }, 200);
     done = true;
     watcher.join();
@@ -346,12 +455,25 @@ TEST_F(Win32BackendTest, AltAndF10ArriveAsKeysAndDoNotStopPlay) {
         {rt::EventType::KeyDown, VK_MENU},       {rt::EventType::KeyDown, rt::vbKeyLeft},
         {rt::EventType::KeyUp, rt::vbKeyLeft},   {rt::EventType::KeyUp, VK_MENU},
         {rt::EventType::KeyDown, VK_F10},        {rt::EventType::KeyUp, VK_F10},
+        {rt::EventType::KeyDown, VK_MENU},       {rt::EventType::KeyDown, rt::vbKeyReturn},
+        {rt::EventType::KeyUp, rt::vbKeyReturn}, {rt::EventType::KeyUp, VK_MENU},
+        {rt::EventType::KeyDown, VK_MENU},       {rt::EventType::KeyDown, rt::vbKeyReturn},
+        {rt::EventType::KeyUp, rt::vbKeyReturn}, {rt::EventType::KeyUp, VK_MENU},
+        {rt::EventType::KeyDown, VK_SHIFT},      {rt::EventType::KeyDown, VK_CONTROL},
+        {rt::EventType::KeyDown, rt::vbKeyLeft}, {rt::EventType::KeyUp, rt::vbKeyLeft},
+        {rt::EventType::KeyUp, VK_CONTROL},      {rt::EventType::KeyUp, VK_SHIFT},
         {rt::EventType::KeyDown, rt::vbKeySpace}};
     ASSERT_EQ(seen.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(seen[i].type, expected[i].first) << i;
         EXPECT_EQ(seen[i].key, expected[i].second) << i;
     }
+    // Alt held, left or right, is said with the keys pressed meanwhile; Shift and Control too.
+    EXPECT_EQ(seen[3].modifiers & rt::kAltHeld, rt::kAltHeld);
+    EXPECT_EQ(seen[9].modifiers, rt::kAltHeld);
+    EXPECT_EQ(seen[13].modifiers, rt::kAltHeld);
+    EXPECT_EQ(seen[18].modifiers, rt::kShiftHeld | rt::kControlHeld);
+    EXPECT_EQ(seen[22].modifiers, 0);
 
     // Alt+F4 still closes the window: the runtime is asked.
     seen.clear();
@@ -514,13 +636,15 @@ protected:
     HWND handle = nullptr;
     std::vector<rt::Event> seen;
 
-    // A back-end at `scale` (0: the monitor's own) with the game's window shown.
+    // A back-end at `scale` (0: the monitor's own) with the game's window shown, in full screen from the
+    // start if asked (as the runtime does it: before the window shows).
     void open(int scale, bool fullScreen = false) {
         backend.reset();  // one at a time: each registers the same window class
-        backend = std::make_unique<win32::Win32Backend>(
-            GetModuleHandleW(nullptr), rt::ProgramIdentity{"Quorvex", "quorvex", {}}, 0, scale, fullScreen);
+        backend = std::make_unique<win32::Win32Backend>(GetModuleHandleW(nullptr),
+                                                        rt::ProgramIdentity{"Quorvex", "quorvex", {}}, 0, scale);
         window = backend->createWindow({"Quorvex - By Delmoro", 600, 500});
         ASSERT_NE(window, 0u);
+        if (fullScreen) backend->setFullScreen(window, true);
         backend->showWindow(window);
         handle = backend->handleOf(window);
         pump(100);
@@ -640,6 +764,17 @@ TEST_F(Win32ScaleTest, AMoveToAMonitorOfAnotherDpiTakesItsScale) {
     EXPECT_EQ(clientSize(handle).cy, 500);
 }
 
+// Where the 600 x 500 image shows in full screen, by screen: the largest whole-number scale at which
+// both its width and its height fit, centred.
+struct FullScreenPlace {
+    int screenW, screenH, scale, left, top;
+};
+constexpr FullScreenPlace kFullScreenPlaces[] = {
+    {1920, 1080, 2, 360, 40},   // 3 times across would fit, but only 2 times down
+    {1600, 1200, 2, 200, 100},  // 2 both ways
+    {1280, 1024, 2, 40, 12},
+};
+
 TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCentredOnBlack) {
     open(1, true);  // as with --fullscreen
     MONITORINFO monitor{};
@@ -647,10 +782,13 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
     GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& screen = monitor.rcMonitor;
     const int screenW = screen.right - screen.left, screenH = screen.bottom - screen.top;
-    const int scale = std::max(1, std::min(screenW / 600, screenH / 500));
-    const int left = (screenW - 600 * scale) / 2, top = (screenH - 500 * scale) / 2;
+    const auto place = std::find_if(std::begin(kFullScreenPlaces), std::end(kFullScreenPlaces),
+                                    [&](const auto& p) { return p.screenW == screenW && p.screenH == screenH; });
+    ASSERT_NE(place, std::end(kFullScreenPlaces)) << "no place known on a " << screenW << " x " << screenH << " screen";
+    const int scale = place->scale, left = place->left, top = place->top;
     auto checkFull = [&](const char* when) {
         SCOPED_TRACE(when);
+        EXPECT_TRUE(backend->fullScreen(window));
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE));
         EXPECT_EQ(style & WS_CAPTION, 0u);
         RECT frame;
@@ -658,76 +796,100 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
         EXPECT_TRUE(EqualRect(&frame, &screen))
             << frame.left << " " << frame.top << " " << frame.right << " " << frame.bottom;
         EXPECT_EQ(clientSize(handle).cx, screenW);
+        EXPECT_EQ(clientSize(handle).cy, screenH);
         rt::Surface image(600, 500, rt::colour::blue);
         image.at(10, 20) = rt::colour::red;
+        image.at(599, 499) = rt::colour::lime;
         ASSERT_TRUE(backend->present(window, image));
         HDC dc = GetDC(handle);
         for (const POINT p :
              {POINT{left + 10 * scale, top + 20 * scale}, POINT{left + 11 * scale - 1, top + 21 * scale - 1}})
             EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(255, 0, 0));
         EXPECT_EQ(GetPixel(dc, left + 11 * scale, top + 20 * scale), RGB(0, 0, 255));
-        EXPECT_EQ(GetPixel(dc, left + 600 * scale - 1, top + 500 * scale - 1), RGB(0, 0, 255));
-        for (const POINT p : {POINT{0, 0}, POINT{left - 1, top + 5}, POINT{left + 5, top - 1},
-                              POINT{left + 600 * scale, top + 5}, POINT{screenW - 1, screenH - 1}})
-            if (p.x >= 0 && p.y >= 0 &&
-                (p.x < left || p.y < top || p.x >= left + 600 * scale || p.y >= top + 500 * scale)) {
+        EXPECT_EQ(GetPixel(dc, left, top), RGB(0, 0, 255));
+        // The bottom-right pixel whole, on the screen: nothing cut off.
+        EXPECT_EQ(GetPixel(dc, left + 600 * scale - 1, top + 500 * scale - 1), RGB(0, 255, 0));
+        EXPECT_EQ(GetPixel(dc, left + 599 * scale, top + 499 * scale), RGB(0, 255, 0));
+        for (const POINT p :
+             {POINT{0, 0}, POINT{left - 1, top + 5}, POINT{left + 5, top - 1}, POINT{left + 600 * scale, top + 5},
+              POINT{left + 5, top + 500 * scale}, POINT{screenW - 1, screenH - 1}})
+            if (p.x >= 0 && p.y >= 0 && p.x < screenW && p.y < screenH) {
                 EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(0, 0, 0)) << p.x << ", " << p.y;
             }
         ReleaseDC(handle, dc);
         // Clicks at the enlarged places, divided back; on the black, outside the image.
         seen.clear();
         PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(left + 300 * scale + scale - 1, top + 457 * scale));
-        PostMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(left - 1, top));
+        PostMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(left - 1, top + 500 * scale));
         pump(100);
         ASSERT_EQ(seen.size(), 2u);
         EXPECT_EQ(seen[0].x, 300);
         EXPECT_EQ(seen[0].y, 457);
         EXPECT_EQ(seen[1].x, -1);
-        EXPECT_EQ(seen[1].y, 0);
+        EXPECT_EQ(seen[1].y, 500);
     };
-    EXPECT_TRUE(backend->fullScreen());
     checkFull("started in full screen");
 
-    // F11: back in the window, 600 x 500 with its frame, centred on the work area; no key for the game.
-    seen.clear();
-    PostMessageW(handle, WM_KEYDOWN, VK_F11, 1);
-    PostMessageW(handle, WM_KEYUP, VK_F11, 1 | (1u << 30) | (1u << 31));
+    // Out of it: back in the window, 600 x 500 with its frame, centred on the work area (where it would
+    // have shown first).
+    backend->setFullScreen(window, false);
     pump(200);
-    EXPECT_TRUE(seen.empty());
-    EXPECT_FALSE(backend->fullScreen());
+    EXPECT_FALSE(backend->fullScreen(window));
     EXPECT_NE(static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)) & WS_CAPTION, 0u);
     EXPECT_EQ(clientSize(handle).cx, 600);
     EXPECT_EQ(clientSize(handle).cy, 500);
     RECT placed;
     GetWindowRect(handle, &placed);
     EXPECT_NEAR((placed.left + placed.right) / 2.0, (monitor.rcWork.left + monitor.rcWork.right) / 2.0, 1.0);
+    EXPECT_NEAR((placed.top + placed.bottom) / 2.0, (monitor.rcWork.top + monitor.rcWork.bottom) / 2.0, 1.0);
 
-    // Alt+Enter, the Return let go after Alt: to full screen and back, to the same place.
-    for (int i = 0; i < 2; ++i) {
-        PostMessageW(handle, WM_SYSKEYDOWN, VK_RETURN, 1 | (1u << 29));
-        PostMessageW(handle, WM_KEYUP, VK_RETURN, 1 | (1u << 30) | (1u << 31));
+    // To full screen and back again, to the same place; asked twice, once is done.
+    for (const bool on : {true, true, false, false}) {
+        backend->setFullScreen(window, on);
         pump(200);
-        EXPECT_TRUE(seen.empty());
-        if (i == 0) checkFull("after Alt+Enter");
-        seen.clear();
+        if (on) checkFull("again");
     }
     RECT back;
     GetWindowRect(handle, &back);
     EXPECT_TRUE(EqualRect(&back, &placed)) << back.left << " " << back.top << " " << back.right << " " << back.bottom;
-    // Return alone is the game's.
-    PostMessageW(handle, WM_KEYDOWN, VK_RETURN, 1);
-    pump(100);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].key, rt::vbKeyReturn);
+    EXPECT_FALSE(backend->fullScreen(window));
+    EXPECT_FALSE(backend->fullScreen(window + 1)) << "no such window";
 
-    // F11 whose last key-up was lost comes marked as held before: with other keys pressed since, it is a
-    // fresh press and switches; its own auto-repeat right after does not.
-    PostMessageW(handle, WM_KEYDOWN, VK_F11, 1 | (1u << 30));
-    pump(200);
-    EXPECT_TRUE(backend->fullScreen());
-    PostMessageW(handle, WM_KEYDOWN, VK_F11, 1 | (1u << 30));
-    pump(200);
-    EXPECT_TRUE(backend->fullScreen());
+    // A window shown 3 times larger (larger than the screen) is shown in full screen at the scale that
+    // fits, not at its own.
+    open(3, true);
+    checkFull("a window at scale 3");
+}
+
+// Full screen asked for again while the window manager still carries out the way back to the window
+// (F11 twice in quick succession): the window ends covering the screen, and shows the image as full
+// screen does. Under Wine the window manager's answer to the way back came after the request for full
+// screen now and then, leaving a 600 x 500 borderless window at (0, 0) with the top-left of the
+// full-screen image in it; each round here caught it about one time in six.
+TEST_F(Win32ScaleTest, FullScreenAskedWhileTheWayBackIsUnderWayCoversTheScreen) {
+    open(1, true);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    rt::Surface image(600, 500, rt::colour::blue);
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        backend->setFullScreen(window, false);
+        backend->present(window, image);
+        backend->setFullScreen(window, true);
+        backend->present(window, image);
+        pump(600);
+        RECT frame;
+        GetWindowRect(handle, &frame);
+        ASSERT_TRUE(EqualRect(&frame, &screen))
+            << frame.left << " " << frame.top << " " << frame.right << " " << frame.bottom;
+        ASSERT_TRUE(backend->fullScreen(window));
+        HDC dc = GetDC(handle);
+        const COLORREF corner = GetPixel(dc, screen.right - screen.left - 1, screen.bottom - screen.top - 1);
+        ReleaseDC(handle, dc);
+        ASSERT_EQ(corner, RGB(0, 0, 0)) << "not the full-screen image";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "backend/win32/win32_dpi.h"
 #include "backend/win32/win32_question.h"
 #include "backend/win32/win32_text.h"
+#include "runtime/constants.h"
 
 namespace win32 {
 
@@ -16,6 +17,10 @@ namespace {
 
 constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU;  // fixed single border and a close box, nothing else
 constexpr UINT kAnswerMessage = WM_APP + 1;
+constexpr UINT kKeepFullScreen = WM_APP + 2;  // to a window in full screen that no longer covers its monitor
+// How many times a window in full screen is put back over its monitor after something else has changed
+// its place or size, before the back-end leaves it where it was put.
+constexpr int kFullScreenReturns = 3;
 #ifndef WM_DPICHANGED
 constexpr UINT WM_DPICHANGED = 0x02E0;
 #endif
@@ -31,10 +36,13 @@ BITMAPINFO topDownBitmap(int width, int height) {
     return info;
 }
 
-// Floor division for client coordinates shown `scale` times larger (a captured mouse can be left of or
-// above the window).
-int unscale(int coordinate, int scale) {
-    return coordinate >= 0 ? coordinate / scale : -((-coordinate + scale - 1) / scale);
+// Whether the window's frame is its monitor's whole area.
+bool coversItsMonitor(HWND handle) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    RECT frame{};
+    return GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &monitor) &&
+           GetWindowRect(handle, &frame) && EqualRect(&frame, &monitor.rcMonitor);
 }
 
 int mouseButton(UINT message) {
@@ -49,12 +57,8 @@ int mouseButton(UINT message) {
 
 }  // namespace
 
-Win32Backend::Win32Backend(HINSTANCE instance, const rt::ProgramIdentity& identity, int iconResource, int scale,
-                           bool fullScreen)
-    : instance_(instance),
-      command_(identity.command),
-      scaleAsked_(std::clamp(scale, 0, kMaxScale)),
-      fullScreen_(fullScreen) {
+Win32Backend::Win32Backend(HINSTANCE instance, const rt::ProgramIdentity& identity, int iconResource, int scale)
+    : instance_(instance), command_(identity.command), scaleAsked_(std::clamp(scale, 0, kMaxScale)) {
     scale_ = scaleAsked_ != 0 ? scaleAsked_ : scaleForDpi(dpiOf(nullptr));
     // The scheduler's 1 ms period: waits end on time, so frames come 11 ms apart.
     timeBeginPeriod(1);
@@ -191,27 +195,30 @@ void Win32Backend::onDpiChanged(Window& window, int dpi, const RECT& suggested) 
     resizeToScale(window, dpi, &topLeft);
 }
 
+// Centred on the work area of its screen when it first shows (or first goes to full screen, whose way
+// back is to there).
+void Win32Backend::placeFirst(Window& window) {
+    if (window.shownOnce) return;
+    window.shownOnce = true;
+    RECT frame;
+    GetWindowRect(window.handle, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromWindow(window.handle, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        const RECT& area = monitor.rcWork;
+        const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+        // A window larger than the work area keeps its caption on it, where it can be dragged.
+        SetWindowPos(window.handle, nullptr, std::max(area.left, area.left + (area.right - area.left - w) / 2),
+                     std::max(area.top, area.top + (area.bottom - area.top - h) / 2), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void Win32Backend::showWindow(rt::WindowId id) {
     const auto it = windows_.find(id);
     if (it == windows_.end()) return;
     Window& window = it->second;
-    if (!window.shownOnce) {
-        // Centred on the work area of its screen when it first shows.
-        window.shownOnce = true;
-        RECT frame;
-        GetWindowRect(window.handle, &frame);
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof(monitor);
-        if (GetMonitorInfoW(MonitorFromWindow(window.handle, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-            const RECT& area = monitor.rcWork;
-            const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-            // A window larger than the work area keeps its caption on it, where it can be dragged.
-            SetWindowPos(window.handle, nullptr, std::max(area.left, area.left + (area.right - area.left - w) / 2),
-                         std::max(area.top, area.top + (area.bottom - area.top - h) / 2), 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    if (fullScreen_) showInMode(window, true);  // a window shown in full screen takes it on at once
+    placeFirst(window);
     ShowWindow(window.handle, SW_SHOW);
     SetForegroundWindow(window.handle);  // a newly shown window is the active one
     lastShown_ = id;
@@ -232,21 +239,16 @@ void Win32Backend::setCaption(rt::WindowId id, const std::string& caption) {
     if (HWND handle = handleOf(id)) SetWindowTextW(handle, widen(caption).c_str());
 }
 
-Win32Backend::Placement Win32Backend::placementOf(const Window& window) {
+backend::Placement Win32Backend::placementOf(const Window& window) {
     if (!window.fullScreen) return {window.scale, 0, 0};
-    // In full screen: the largest whole-number scale that fits the monitor, centred.
     RECT client{};
     GetClientRect(window.handle, &client);
-    Placement at;
-    at.scale = std::max(1L, std::min(client.right / window.width, client.bottom / window.height));
-    at.left = std::max(0L, (client.right - window.width * at.scale) / 2);
-    at.top = std::max(0L, (client.bottom - window.height * at.scale) / 2);
-    return at;
+    return backend::placeImage(window.width, window.height, client.right, client.bottom);
 }
 
 bool Win32Backend::show(const Window& window, HDC dc) {
     const BITMAPINFO info = topDownBitmap(window.width, window.height);
-    const Placement at = placementOf(window);
+    const backend::Placement at = placementOf(window);
     const int wide = window.width * at.scale, high = window.height * at.scale;
     if (window.fullScreen) {  // black around the image, painted apart from it: no flicker
         RECT client{};
@@ -275,6 +277,7 @@ void Win32Backend::showInMode(Window& window, bool full) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window.handle, GWL_STYLE));
     if (full) {
         // Borderless over the whole monitor it is on; where it was is kept for its way back.
+        placeFirst(window);
         window.restore.length = sizeof(window.restore);
         GetWindowPlacement(window.handle, &window.restore);
         window.restore.showCmd = SW_SHOWNORMAL;
@@ -283,6 +286,7 @@ void Win32Backend::showInMode(Window& window, bool full) {
         if (!GetMonitorInfoW(MonitorFromWindow(window.handle, MONITOR_DEFAULTTONEAREST), &monitor)) return;
         const RECT& area = monitor.rcMonitor;
         window.fullScreen = true;
+        window.fullScreenReturns = kFullScreenReturns;
         SetWindowLongPtrW(window.handle, GWL_STYLE, static_cast<LONG_PTR>((style & ~kStyle) | WS_POPUP));
         SetWindowPos(window.handle, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
                      SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
@@ -298,22 +302,14 @@ void Win32Backend::showInMode(Window& window, bool full) {
     InvalidateRect(window.handle, nullptr, FALSE);
 }
 
-bool Win32Backend::takeScreenKey(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-    if (!down) return screenKeysHeld_.erase(wParam) != 0;  // Alt may be let go first: the Return is ours
-    // Only the key pressed last repeats. The system's "was down" bit alone is not enough: a key-up lost
-    // while a window changes mode (seen under Wine) would leave it set on the next press of F11.
-    const bool repeat = (lParam & (1L << 30)) != 0 && lastKeyDown_ == wParam;
-    lastKeyDown_ = wParam;
-    const bool altHeld = (lParam & (1L << 29)) != 0;
-    if (wParam != VK_F11 && !(wParam == VK_RETURN && message == WM_SYSKEYDOWN && altHeld)) return false;
-    screenKeysHeld_.insert(wParam);
-    if (repeat) return true;  // its auto-repeat switches nothing
-    // The window the key was pressed in tells which way.
-    fullScreen_ = !window.fullScreen;
-    for (auto& [id, each] : windows_)
-        if (IsWindowVisible(each.handle)) showInMode(each, fullScreen_);
-    return true;
+void Win32Backend::setFullScreen(rt::WindowId id, bool on) {
+    const auto it = windows_.find(id);
+    if (it != windows_.end()) showInMode(it->second, on);
+}
+
+bool Win32Backend::fullScreen(rt::WindowId id) {
+    const auto it = windows_.find(id);
+    return it != windows_.end() && it->second.fullScreen;
 }
 
 bool Win32Backend::present(rt::WindowId id, const rt::Surface& screen) {
@@ -365,18 +361,29 @@ LRESULT CALLBACK Win32Backend::windowProc(HWND handle, UINT message, WPARAM wPar
 
 // A key as the runtime's event; true when the system is to see it too.
 bool Win32Backend::onKey(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (takeScreenKey(window, message, wParam, lParam)) return false;
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     rt::Event event{down ? rt::EventType::KeyDown : rt::EventType::KeyUp, window.id};
     event.key = static_cast<int>(wParam);
-    event.repeat = down && (lParam & (1L << 30)) != 0;
+    // Only the key pressed last repeats. The system's "was down" bit alone is not enough: a key-up lost
+    // while a window changes mode (seen under Wine) would leave it set on the key's next press.
+    if (down) {
+        event.repeat = (lParam & (1L << 30)) != 0 && lastKeyDown_ == wParam;
+        lastKeyDown_ = wParam;
+    } else if (lastKeyDown_ == wParam) {
+        lastKeyDown_ = 0;
+    }
+    // Either Alt: the message says so (bit 29), or the keyboard's state does.
+    if ((lParam & (1L << 29)) != 0 || GetKeyState(VK_MENU) < 0) event.modifiers |= rt::kAltHeld;
+    if (GetKeyState(VK_SHIFT) < 0) event.modifiers |= rt::kShiftHeld;
+    if (GetKeyState(VK_CONTROL) < 0) event.modifiers |= rt::kControlHeld;
     if (down)
         window.keysHeld.insert(event.key);
     else
         window.keysHeld.erase(event.key);
     post(event);
     // Alt+F4 closes the window (the system turns it into WM_CLOSE). No other system key goes on: F10 or
-    // a lone Alt would put the window in menu mode, whose loop of its own holds up play.
+    // a lone Alt would put the window in menu mode, whose loop of its own holds up play, and Alt+Return
+    // would beep.
     return message == WM_SYSKEYDOWN && wParam == VK_F4;
 }
 
@@ -408,8 +415,33 @@ LRESULT Win32Backend::onMessage(Window& window, UINT message, WPARAM wParam, LPA
             if (wParam == SIZE_MINIMIZED) {
                 event.type = rt::EventType::Minimised;
                 post(event);
+            } else {
+                // Painted anew: in full screen where the image shows follows the size, and a smaller
+                // window would keep the corner of the image it showed before.
+                InvalidateRect(window.handle, nullptr, FALSE);
             }
             break;
+        case WM_WINDOWPOSCHANGED:
+            // Under Wine, full screen asked for while the window manager still carries out the way back
+            // to the window can end with the window manager's answer to that way back: a 600 x 500
+            // borderless window at the monitor's corner. Put back over the monitor, after what is under way.
+            if (window.fullScreen && window.fullScreenReturns > 0 && !IsIconic(window.handle) &&
+                !coversItsMonitor(window.handle))
+                PostMessageW(window.handle, kKeepFullScreen, 0, 0);
+            break;
+        case kKeepFullScreen:
+            if (window.fullScreen && window.fullScreenReturns > 0 && !IsIconic(window.handle) &&
+                !coversItsMonitor(window.handle)) {
+                --window.fullScreenReturns;
+                MONITORINFO monitor{};
+                monitor.cbSize = sizeof(monitor);
+                if (GetMonitorInfoW(MonitorFromWindow(window.handle, MONITOR_DEFAULTTONEAREST), &monitor)) {
+                    const RECT& area = monitor.rcMonitor;
+                    SetWindowPos(window.handle, HWND_TOP, area.left, area.top, area.right - area.left,
+                                 area.bottom - area.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+                }
+            }
+            return 0;
         case WM_ACTIVATEAPP:  // FALSE: another program's window became the active one, not one of ours
             if (wParam == FALSE) post(rt::Event{rt::EventType::FocusLost, 0});
             break;
@@ -433,10 +465,10 @@ LRESULT Win32Backend::onMessage(Window& window, UINT message, WPARAM wParam, LPA
                 POINT at{};
                 GetCursorPos(&at);
                 ScreenToClient(window.handle, &at);
-                const Placement placed = placementOf(window);
+                const backend::Placement placed = placementOf(window);
                 event.type = rt::EventType::MouseUp;
-                event.x = unscale(at.x - placed.left, placed.scale);
-                event.y = unscale(at.y - placed.top, placed.scale);
+                event.x = placed.imageX(at.x);
+                event.y = placed.imageY(at.y);
                 event.button = window.buttonHeld;
                 window.buttonHeld = 0;
                 post(event);
@@ -450,9 +482,9 @@ LRESULT Win32Backend::onMessage(Window& window, UINT message, WPARAM wParam, LPA
         case WM_MBUTTONUP: {
             const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
             event.type = down ? rt::EventType::MouseDown : rt::EventType::MouseUp;
-            const Placement placed = placementOf(window);
-            event.x = unscale(GET_X_LPARAM(lParam) - placed.left, placed.scale);
-            event.y = unscale(GET_Y_LPARAM(lParam) - placed.top, placed.scale);
+            const backend::Placement placed = placementOf(window);
+            event.x = placed.imageX(GET_X_LPARAM(lParam));
+            event.y = placed.imageY(GET_Y_LPARAM(lParam));
             event.button = mouseButton(message);
             window.buttonHeld = down ? event.button : 0;
             if (down) lastPressed_ = window.id;
@@ -475,46 +507,26 @@ LRESULT CALLBACK Win32Backend::notifyProc(HWND handle, UINT message, WPARAM wPar
     return DefWindowProcW(handle, message, wParam, lParam);
 }
 
-HWND Win32Backend::questionInFront() const {
+rt::WindowId Win32Backend::questionInFront() const {
     const HWND front = GetForegroundWindow();
-    if (front == nullptr) return nullptr;
+    if (front == nullptr) return 0;
     const DWORD thread = GetWindowThreadProcessId(front, nullptr);
-    for (const auto& [id, question] : questions_) {
-        if (question->threadId() != thread) continue;
-        GUITHREADINFO info{};
-        info.cbSize = sizeof(info);
-        return GetGUIThreadInfo(thread, &info) && info.hwndFocus != nullptr ? info.hwndFocus : front;
-    }
-    return nullptr;
+    for (const auto& [id, question] : questions_)
+        if (question->threadId() == thread) return id;
+    return 0;
 }
 
 void Win32Backend::pollGamepads() {
+    std::vector<rt::Event> changes;
+    gamepads_.poll(monotonicMs(), changes);
+    if (changes.empty()) return;
     const HWND focus = GetFocus();
     const auto it = std::find_if(windows_.begin(), windows_.end(),
                                  [&](const auto& entry) { return focus != nullptr && entry.second.handle == focus; });
-    Window* window = it != windows_.end() ? &it->second : nullptr;
-    const HWND box = window == nullptr ? questionInFront() : nullptr;
-    // A window of ours that takes the keyboard (again) is pressed what the pads hold: it let go of its keys
-    // when it lost the focus. A question is not: a button held from before it acts on it no more than a
-    // key would.
-    if (box == nullptr && (window == nullptr || window->handle != padTarget_)) gamepads_.forget();
-    padTarget_ = window != nullptr ? window->handle : box;
-    std::vector<PadKey> changes;
-    gamepads_.poll(monotonicMs(), changes);
-    for (const PadKey& change : changes) {
-        if (box != nullptr) {  // the box's loop takes them as it takes the keyboard's
-            PostMessageW(box, change.down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(change.key),
-                         change.down ? 1 : static_cast<LPARAM>(0xC0000001u));
-            continue;
-        }
-        if (window == nullptr) continue;
-        rt::Event event{change.down ? rt::EventType::KeyDown : rt::EventType::KeyUp, window->id};
-        event.key = change.key;
-        if (change.down)
-            window->keysHeld.insert(change.key);
-        else
-            window->keysHeld.erase(change.key);
-        post(event);
+    const rt::WindowId target = it != windows_.end() ? it->first : questionInFront();
+    for (rt::Event& change : changes) {
+        change.window = target;
+        post(change);
     }
 }
 
@@ -561,6 +573,20 @@ rt::WindowId Win32Backend::openQuestion(const std::string& title, const std::str
 }
 
 void Win32Backend::closeQuestion(rt::WindowId id) { questions_.erase(id); }
+
+// Posted to the control that has the box's keyboard focus, as the keyboard's key would come: the box's
+// loop takes it, after its thread's keyboard hook.
+void Win32Backend::questionKey(rt::WindowId question, int key, bool down) {
+    const auto it = questions_.find(question);
+    if (it == questions_.end()) return;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(it->second->threadId(), &info)) return;  // its thread has no box yet
+    const HWND target = info.hwndFocus != nullptr ? info.hwndFocus : info.hwndActive;
+    if (target == nullptr) return;
+    PostMessageW(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(key),
+                 down ? 1 : static_cast<LPARAM>(0xC0000001u));
+}
 
 // ---- text and errors ----
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/common/placement.h"
 #include "backend/win32/win32_gamepad.h"
 #include "runtime/backend.h"
 #include "runtime/program_identity.h"
@@ -34,9 +35,9 @@ public:
     // its pixels `scale` times larger (1 to 4), or, with 0, at its monitor's own scale (the whole part of
     // its DPI / 96), which follows the window to a monitor of another DPI. Everything above sees each
     // window at its own size. The process must be per-monitor DPI aware (the executable's manifest) for
-    // the system to tell a DPI above 96. With `fullScreen`, the windows start in full screen.
-    Win32Backend(HINSTANCE instance, const rt::ProgramIdentity& identity, int iconResource, int scale = 0,
-                 bool fullScreen = false);  // throws StartError
+    // the system to tell a DPI above 96.
+    Win32Backend(HINSTANCE instance, const rt::ProgramIdentity& identity, int iconResource,
+                 int scale = 0);  // throws StartError
     ~Win32Backend() override;
     Win32Backend(const Win32Backend&) = delete;
     Win32Backend& operator=(const Win32Backend&) = delete;
@@ -49,6 +50,8 @@ public:
     void showWindow(rt::WindowId id) override;
     void destroyWindow(rt::WindowId id) override;
     void setCaption(rt::WindowId id, const std::string& caption) override;
+    void setFullScreen(rt::WindowId id, bool on) override;
+    bool fullScreen(rt::WindowId id) override;
     bool present(rt::WindowId id, const rt::Surface& screen) override;
     void setMouseCapture(bool on) override;
 
@@ -57,6 +60,7 @@ public:
 
     rt::WindowId openQuestion(const std::string& title, const std::string& prompt) override;
     void closeQuestion(rt::WindowId id) override;
+    void questionKey(rt::WindowId question, int key, bool down) override;
 
     void drawLabelText(rt::Surface& screen, const rt::LabelText& label) override;
     void showError(const std::string& title, const std::string& text) override;
@@ -64,8 +68,6 @@ public:
     // The scale of the windows: the one asked for, or the monitor's own at the last window's creation or
     // move to a monitor of another DPI.
     int scale() const { return scale_; }
-    // Whether the player has the windows in full screen (F11 or Alt+Enter switches, for every window).
-    bool fullScreen() const { return fullScreen_; }
 
     // The native window of a window id (null when there is none): for tests.
     HWND handleOf(rt::WindowId id) const;
@@ -88,14 +90,8 @@ private:
         // In full screen: a borderless window over its monitor; `restore` is where it was before.
         bool fullScreen = false;
         WINDOWPLACEMENT restore{};
+        int fullScreenReturns = 0;  // how many more times it is put back over its monitor
     };
-    // Where a window's image shows in its client area: each pixel a scale x scale square, its top-left
-    // corner at (left, top); black around it.
-    struct Placement {
-        int scale = 1;
-        int left = 0, top = 0;
-    };
-
     void release();  // everything the constructor acquired; once
     static LRESULT CALLBACK windowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK notifyProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
@@ -104,16 +100,16 @@ private:
     void onDpiChanged(Window& window, int dpi, const RECT& suggested);
     void resizeToScale(Window& window, int dpi, const POINT* topLeft);
     static bool show(const Window& window, HDC dc);
-    static Placement placementOf(const Window& window);
-    // F11 or Alt+Enter, pressed or released: switches between the window and full screen on the press.
-    // True when the key is such a key: nothing above sees it.
-    bool takeScreenKey(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Where the window's image shows in its client area: each pixel a square of the window's scale at
+    // (0, 0), or in full screen at the largest scale that fits, centred on black.
+    static backend::Placement placementOf(const Window& window);
+    void placeFirst(Window& window);  // centred on its screen's work area, before it first shows
     void showInMode(Window& window, bool full);
     void post(const rt::Event& event) { pending_.push_back(event); }
-    // Reads the game controllers; what they press or release goes, as keys, to the window of ours that
-    // has the keyboard focus, or to the question in front (none: to no window, as a keyboard's keys would).
+    // Reads the game controllers; what changed goes as pad events for the window of ours that has the
+    // keyboard focus, or the question in front, or none (0).
     void pollGamepads();
-    HWND questionInFront() const;  // the control of a question box that has the keyboard, or null
+    rt::WindowId questionInFront() const;  // the question whose box has the keyboard, or 0
 
     HINSTANCE instance_;
     std::string command_;
@@ -132,13 +128,8 @@ private:
     std::map<rt::WindowId, std::unique_ptr<QuestionBox>> questions_;
     std::deque<rt::Event> pending_;
     std::unique_ptr<LabelPainter> labels_;
-    // The windows show in full screen; new ones too.
-    bool fullScreen_ = false;
-    // F11 and Return pressed with Alt: their releases are ours too.
-    std::set<WPARAM> screenKeysHeld_;
-    WPARAM lastKeyDown_ = 0;  // the last key pressed in any of the windows
+    WPARAM lastKeyDown_ = 0;  // the last key pressed in any of the windows: the only one that repeats
     Gamepads gamepads_;
-    HWND padTarget_ = nullptr;  // where the pads' keys went last
 };
 
 }  // namespace win32

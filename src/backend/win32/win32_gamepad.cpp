@@ -1,45 +1,54 @@
 #include "backend/win32/win32_gamepad.h"
 
-#include "runtime/constants.h"
+#include <algorithm>
+#include <iterator>
 
 namespace win32 {
 
 namespace {
 
-enum Source : unsigned {
-    DpadLeft = 1u << 0,
-    DpadRight = 1u << 1,
-    StickLeft = 1u << 2,
-    StickRight = 1u << 3,
-    Face = 1u << 4,
-    Start = 1u << 5,
+struct Button {
+    WORD bit;
+    rt::PadButton button;
+};
+constexpr Button kButtons[] = {
+    {XINPUT_GAMEPAD_A, rt::kPadA},
+    {XINPUT_GAMEPAD_B, rt::kPadB},
+    {XINPUT_GAMEPAD_X, rt::kPadX},
+    {XINPUT_GAMEPAD_Y, rt::kPadY},
+    {XINPUT_GAMEPAD_START, rt::kPadStart},
+    {XINPUT_GAMEPAD_DPAD_LEFT, rt::kPadLeft},
+    {XINPUT_GAMEPAD_DPAD_RIGHT, rt::kPadRight},
+    {XINPUT_GAMEPAD_DPAD_UP, rt::kPadUp},
+    {XINPUT_GAMEPAD_DPAD_DOWN, rt::kPadDown},
 };
 
-struct KeySources {
-    int key;
-    unsigned sources;
-};
-constexpr KeySources kKeys[] = {
-    {rt::vbKeyLeft, DpadLeft | StickLeft},
-    {rt::vbKeyRight, DpadRight | StickRight},
-    {rt::vbKeySpace, Face},
-    {rt::vbKeyA + ('P' - 'A'), Start},
-};
+// XInput's stick is positive upwards; a pad's event has it positive downwards, as a screen's rows go.
+int downwards(SHORT y) { return std::min(32767, -static_cast<int>(y)); }
 
 using GetState = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
 
 }  // namespace
 
-unsigned heldBy(const XINPUT_GAMEPAD& pad, unsigned before) {
-    unsigned held = 0;
-    if ((pad.wButtons & XINPUT_GAMEPAD_DPAD_LEFT) != 0) held |= DpadLeft;
-    if ((pad.wButtons & XINPUT_GAMEPAD_DPAD_RIGHT) != 0) held |= DpadRight;
-    if ((pad.wButtons & (XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_B | XINPUT_GAMEPAD_X | XINPUT_GAMEPAD_Y)) != 0) held |= Face;
-    if ((pad.wButtons & XINPUT_GAMEPAD_START) != 0) held |= Start;
-    const int x = pad.sThumbLX;
-    if ((before & StickLeft) != 0 ? x <= -Gamepads::kStickRelease : x <= -Gamepads::kStickPress) held |= StickLeft;
-    if ((before & StickRight) != 0 ? x >= Gamepads::kStickRelease : x >= Gamepads::kStickPress) held |= StickRight;
-    return held;
+void padChanges(int pad, const XINPUT_GAMEPAD& before, const XINPUT_GAMEPAD& now, std::vector<rt::Event>& changes) {
+    for (const Button& each : kButtons) {
+        const bool was = (before.wButtons & each.bit) != 0, is = (now.wButtons & each.bit) != 0;
+        if (was == is) continue;
+        rt::Event event{is ? rt::EventType::PadDown : rt::EventType::PadUp};
+        event.pad = pad;
+        event.button = each.button;
+        changes.push_back(event);
+    }
+    auto axis = [&](rt::PadAxis which, int was, int is) {
+        if (was == is) return;
+        rt::Event event{rt::EventType::PadAxis};
+        event.pad = pad;
+        event.button = which;
+        event.value = is;
+        changes.push_back(event);
+    };
+    axis(rt::kPadLeftStickX, before.sThumbLX, now.sThumbLX);
+    axis(rt::kPadLeftStickY, downwards(before.sThumbLY), downwards(now.sThumbLY));
 }
 
 Gamepads::Gamepads() {
@@ -65,16 +74,10 @@ void Gamepads::useReader(Reader reader) {
 }
 
 bool Gamepads::connected() const {
-    for (const Slot& slot : slots_)
-        if (slot.connected) return true;
-    return false;
+    return std::any_of(std::begin(slots_), std::end(slots_), [](const Slot& slot) { return slot.connected; });
 }
 
-void Gamepads::forget() {
-    for (bool& down : down_) down = false;
-}
-
-void Gamepads::poll(std::uint64_t nowMs, std::vector<PadKey>& changes) {
+void Gamepads::poll(std::uint64_t nowMs, std::vector<rt::Event>& changes) {
     if (!read_ || (polledOnce_ && nowMs - lastPoll_ < kPollMs)) return;
     const bool first = !polledOnce_;
     polledOnce_ = true;
@@ -83,15 +86,18 @@ void Gamepads::poll(std::uint64_t nowMs, std::vector<PadKey>& changes) {
         Slot& slot = slots_[i];
         if (!slot.connected && !first && nowMs - slot.lookedAt < kEmptySlotMs) continue;
         XINPUT_STATE state{};
-        slot.connected = read_(i, &state) == ERROR_SUCCESS;
+        const bool connected = read_(i, &state) == ERROR_SUCCESS;
         slot.lookedAt = nowMs;
-        slot.held = slot.connected ? heldBy(state.Gamepad, slot.held) : 0;  // an unplugged pad lets go
-    }
-    for (std::size_t k = 0; k < std::size(kKeys); ++k) {
-        bool down = false;
-        for (const Slot& slot : slots_) down = down || (slot.held & kKeys[k].sources) != 0;
-        if (down != down_[k]) changes.push_back({kKeys[k].key, down});
-        down_[k] = down;
+        if (connected) {
+            padChanges(static_cast<int>(i), slot.state, state.Gamepad, changes);
+            slot.state = state.Gamepad;
+        } else if (slot.connected) {  // unplugged: what it held is let go
+            rt::Event gone{rt::EventType::PadGone};
+            gone.pad = static_cast<int>(i);
+            changes.push_back(gone);
+            slot.state = XINPUT_GAMEPAD{};
+        }
+        slot.connected = connected;
     }
 }
 
