@@ -311,6 +311,7 @@ void SdlBackend::switchMode(Window& window, bool full, bool byManager) {
     // The window manager is told; until it has done it, what it says is of the state before.
     window.managerSaidFull = full;
     window.managerQuietUntilMs = monotonicMs() + kManagerSettleMs;
+    window.waitsForManager = 0;
 }
 
 bool SdlBackend::fullScreen(rt::WindowId id) {
@@ -338,8 +339,9 @@ void SdlBackend::showInMode(Window& window, bool full, bool keepPlace) {
     putBack(window, at);
 }
 
-void SdlBackend::putBack(Window& window, SDL_Point at) {
-    if (!window.placeOwed || window.full() || (at.x == window.windowedPlace.x && at.y == window.windowedPlace.y))
+void SdlBackend::putBack(Window& window, SDL_Point at, bool evenThere) {
+    if (!window.placeOwed || window.full() ||
+        (!evenThere && at.x == window.windowedPlace.x && at.y == window.windowedPlace.y))
         return;
     // Not while the window manager still has it in full screen: taking it out, it moves the window to
     // where it kept it, and a window put back before it has its frame again lands a frame's height off.
@@ -362,6 +364,15 @@ void SdlBackend::followWindowManager(rt::WindowId id, const SDL_Point* movedTo) 
         managerCheckAtMs_ = std::min(managerCheckAtMs_, window->managerQuietUntilMs);
         return;
     }
+    // Taken out of full screen by our word while the window manager still has it in: its way back is not
+    // done, and the window is put at its place once it is (a few more waits at the most).
+    if (!window->full() && window->placeOwed && managerSays(window->sdl) == ManagerFullScreen::On &&
+        window->waitsForManager < kManagerWaits) {
+        ++window->waitsForManager;
+        window->managerQuietUntilMs = monotonicMs() + kManagerSettleMs;
+        managerCheckAtMs_ = std::min(managerCheckAtMs_, window->managerQuietUntilMs);
+        return;
+    }
     if (!window->full()) window->placeOwed = false;  // settled: where it is now is the player's business
     const ManagerFullScreen state = managerSays(window->sdl);
     if (state == ManagerFullScreen::Unknown) return;
@@ -379,10 +390,11 @@ void SdlBackend::hearManagerIfDue() {
     if (managerCheckAtMs_ == rt::kWaitForever || monotonicMs() < managerCheckAtMs_) return;
     managerCheckAtMs_ = rt::kWaitForever;
     for (auto& [id, window] : windows_) {
-        // The switch has settled: the window at its place a last time.
+        // The switch has settled: the window at its place a last time, even where SDL's record says it is
+        // there already (that record may have been taken while the frame was still coming back).
         SDL_Point at{};
         SDL_GetWindowPosition(window.sdl, &at.x, &at.y);
-        if ((SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0) putBack(window, at);
+        if ((SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0) putBack(window, at, true);
         followWindowManager(id);
     }
 }

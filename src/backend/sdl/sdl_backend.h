@@ -70,6 +70,7 @@ public:
     // After a switch of its own, how long the window manager's word on a window's full screen is not
     // acted on: until then it may still tell of a state from before the switch.
     static constexpr std::uint64_t kManagerSettleMs = 500;
+    static constexpr int kManagerWaits = 4;  // settle times more, for a window manager still switching
 
 protected:
     // What the window manager says of the window's full screen (a seam for the tests, whose display has
@@ -88,6 +89,7 @@ private:
         bool placeOwed = false;
         bool managerSaidFull = false;           // what the window manager last said of its full screen
         std::uint64_t managerQuietUntilMs = 0;  // its word waits until then (kManagerSettleMs)
+        int waitsForManager = 0;                // settle times added since the last switch
         bool full() const;                      // in full screen now
     };
 
@@ -117,7 +119,8 @@ private:
     // where a move event says the window now is).
     void followWindowManager(rt::WindowId id, const SDL_Point* movedTo = nullptr);
     // Puts a window that has come out of full screen back at the place it was found at (it is `at` now).
-    void putBack(Window& window, SDL_Point at);
+    // With `evenThere`, also where SDL records it there already.
+    void putBack(Window& window, SDL_Point at, bool evenThere = false);
     // Where a window's image shows in it: at its scale, or at the scale that fits the full screen.
     backend::Placement placementOf(rt::WindowId id) const;
 
