@@ -140,6 +140,9 @@ if [ "${E2E_PLATFORM:-}" != windows ]; then  # under Wine the process is the loa
   note "processor time while paused: $(( $(cpu_ticks) - before )) ticks of $(getconf CLK_TCK) a second in 2 s"
   (( $(cpu_ticks) - before <= $(getconf CLK_TCK) / 5 )) || fail "the paused program keeps the processor busy"
 fi
+# P goes to the window that has the keyboard: the game's, once the window manager has given it back.
+game_has_focus() { [ "$(active_window)" = "$game" ]; }
+wait_for 5 game_has_focus || fail "the game window did not get the keyboard back"
 x xdotool key p
 ship_still "the ship moved on after its arrow was released in another window"
 
