@@ -48,16 +48,16 @@ std::uint64_t PassClock::takeOrBorrow(std::uint64_t nowMs) {
 }
 
 // The passes of milliseconds slept through come one by one without reading the clock each time (on some
-// platforms a reading costs more than a pass), but now and then it is read: a machine that cannot make
-// them before the clock has moved on lets the rest go, so that the loops' time never falls behind.
+// platforms a reading costs more than a pass), but now and then it is read: when the clock has moved on
+// meanwhile (a slow machine, the process held up), the rest are made at the clock's time as a stall's
+// are, up to kCatchUpMs' worth, so that the loops' time never falls behind.
 std::optional<std::uint64_t> PassClock::madeUpPass() {
     if (lagMs_ == 0) return std::nullopt;
     if (++madeUpSinceReading_ >= kMadeUpPassesPerReading) {
         madeUpSinceReading_ = 0;
         const std::uint64_t now = platform_.monotonicMs();
         if (now > clockMs_ + 1) {
-            passMs_ = now;
-            credit_ = perMs_;
+            quietUntilMs_ = std::min(quietUntilMs_, passMs_);
             lagMs_ = 0;
             return std::nullopt;
         }
