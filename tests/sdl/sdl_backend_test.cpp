@@ -985,7 +985,9 @@ protected:
     }
     // Whether the window is (or comes to be, once what the window manager said is heard) in full screen.
     bool endsFull(bool full) {
-        const std::uint64_t until = backend->monotonicMs() + 5 * sdl::SdlBackend::kManagerSettleMs;
+        // A window manager still switching is waited for kManagerWaits settle times more.
+        const std::uint64_t until =
+            backend->monotonicMs() + (2 + sdl::SdlBackend::kManagerWaits) * sdl::SdlBackend::kManagerSettleMs;
         while (backend->fullScreen(window) != full && backend->monotonicMs() < until) {
             backend->waitForEvent(until);
             drain();
