@@ -326,6 +326,8 @@ void SdlBackend::showInMode(Window& window, bool full, bool keepPlace) {
     if (full && keepPlace && !window.placeOwed && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0) {
         SDL_GetWindowPosition(window.sdl, &window.windowedPlace.x, &window.windowedPlace.y);
         window.placeOwed = true;
+    } else if (full && keepPlace && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) == 0) {
+        window.placeOwed = window.centreOwed = true;
     }
     if (SDL_SetWindowFullscreen(window.sdl, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         std::fprintf(stderr, "%s: cannot switch to %s: %s\n", command_.c_str(), full ? "full screen" : "the window",
@@ -340,13 +342,23 @@ void SdlBackend::showInMode(Window& window, bool full, bool keepPlace) {
 }
 
 void SdlBackend::putBack(Window& window, SDL_Point at, bool evenThere) {
-    if (!window.placeOwed || window.full() ||
-        (!evenThere && at.x == window.windowedPlace.x && at.y == window.windowedPlace.y))
-        return;
+    if (!window.placeOwed || window.full()) return;
+    if (window.centreOwed) window.windowedPlace = centredPlace(window);
+    if (!evenThere && at.x == window.windowedPlace.x && at.y == window.windowedPlace.y) return;
     // Not while the window manager still has it in full screen: taking it out, it moves the window to
     // where it kept it, and a window put back before it has its frame again lands a frame's height off.
     if (managerSays(window.sdl) == ManagerFullScreen::On) return;
     SDL_SetWindowPosition(window.sdl, window.windowedPlace.x, window.windowedPlace.y);
+}
+
+SDL_Point SdlBackend::centredPlace(const Window& window) const {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window.sdl, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    SDL_Rect screen{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window.sdl)), &screen);
+    const int width = window.image.x * scale_ + left + right, height = window.image.y * scale_ + top + bottom;
+    return {screen.x + std::max(0, (screen.w - width) / 2) + left,
+            screen.y + std::max(0, (screen.h - height) / 2) + top};
 }
 
 void SdlBackend::followWindowManager(rt::WindowId id, const SDL_Point* movedTo) {
@@ -373,7 +385,7 @@ void SdlBackend::followWindowManager(rt::WindowId id, const SDL_Point* movedTo) 
         managerCheckAtMs_ = std::min(managerCheckAtMs_, window->managerQuietUntilMs);
         return;
     }
-    if (!window->full()) window->placeOwed = false;  // settled: where it is now is the player's business
+    if (!window->full()) window->placeOwed = window->centreOwed = false;  // settled: the player's business now
     const ManagerFullScreen state = managerSays(window->sdl);
     if (state == ManagerFullScreen::Unknown) return;
     const bool full = state == ManagerFullScreen::On;

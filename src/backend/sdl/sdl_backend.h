@@ -87,6 +87,9 @@ private:
         // last switch of ours has settled.
         SDL_Point windowedPlace{};
         bool placeOwed = false;
+        // Full before it was first shown (--fullscreen): its place is the centre it was made for, its frame
+        // centred on the screen as a window manager centres a new one, worked out once the frame is back.
+        bool centreOwed = false;
         bool managerSaidFull = false;           // what the window manager last said of its full screen
         std::uint64_t managerQuietUntilMs = 0;  // its word waits until then (kManagerSettleMs)
         int waitsForManager = 0;                // settle times added since the last switch
@@ -121,6 +124,7 @@ private:
     // Puts a window that has come out of full screen back at the place it was found at (it is `at` now).
     // With `evenThere`, also where SDL records it there already.
     void putBack(Window& window, SDL_Point at, bool evenThere = false);
+    SDL_Point centredPlace(const Window& window) const;  // the client's place with its frame centred
     // Where a window's image shows in it: at its scale, or at the scale that fits the full screen.
     backend::Placement placementOf(rt::WindowId id) const;
 

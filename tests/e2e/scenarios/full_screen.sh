@@ -40,6 +40,9 @@ in_window() {
   read -r l t w h <<<"$(geometry "$1")"
   [ "$w $h" = "600 500" ] && { [ -z "${2:-}" ] || [ "$l $t" = "$2 $3" ]; }
 }
+# settled WINDOW: its place has held for 0.8 s (a window out of full screen is put at its place once the
+# window manager is done with it, half a second after the switch).
+settled() { local before; before="$(geometry "$1")"; sleep 0.8; [ "$(geometry "$1")" = "$before" ]; }
 # key_in WINDOW KEY: the key, once the window has the focus (a window that has just changed mode may get it
 # back a moment later, and a key pressed before then goes elsewhere).
 has_focus() { [ "$(active_window)" = "$1" ]; }
@@ -54,6 +57,7 @@ wait_for 60 button_at_rest_full || fail "the title window is not in full screen 
 
 key_in "$title" F11
 wait_for 10 in_window "$title" || fail "F11 left the title window at $(geometry "$title")"
+wait_for 5 settled "$title" || fail "the title window did not settle out of full screen: $(geometry "$title")"
 check_centred "$title"
 read -r left top _ <<<"$(geometry "$title")"
 key_in "$title" alt+Return
@@ -86,6 +90,7 @@ wait_for 10 labels_full || fail "the game window is not in full screen with its 
 
 key_in "$game" F11
 wait_for 10 in_window "$game" || fail "F11 left the game window at $(geometry "$game")"
+wait_for 5 settled "$game" || fail "the game window did not settle out of full screen: $(geometry "$game")"
 check_centred "$game"
 read -r left top _ <<<"$(geometry "$game")"
 if [ "${E2E_PLATFORM:-linux}" = windows ]; then

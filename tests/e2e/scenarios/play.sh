@@ -214,7 +214,15 @@ done
 note "score $caption_score after $(( $(now_ms) - opened )) ms"
 
 # ---- closed during play ----
-wait_for 10 in_play || fail "play did not resume"
+# A minute under the aliens' bombs may have cost the last life: the question is then answered Yes by its
+# key, so that the close still comes during play.
+in_play_again() {
+  in_play && return 0
+  has_dialog && { x xdotool windowactivate --sync "$(dialog_window)" key y; note "the last life went: a new game"; }
+  return 1
+}
+wait_for 15 in_play_again ||
+  fail "play did not resume ($lives life icons, ship at \"$ship\", $labels label pixels, question: $(has_dialog && echo open || echo none))"
 close_window "$game"
 wait_for_clean_exit
 echo "PASS: play"
