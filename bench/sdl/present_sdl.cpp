@@ -36,7 +36,7 @@ void BM_PresentFrame(benchmark::State& state) {
         for (int x = 0; x < 600; ++x) frames[0].at(x, y) = frames[1].at(x, y) = rt::rgb(x, y, x ^ y);
     for (int y = 0; y < 500; ++y) frames[1].at(0, y) ^= 1;
     int turn = 0;
-    for (auto _ : state) backend->present(window, frames[turn ^= 1]);
+    for (auto _ : state) backend->presentAll(window, frames[turn ^= 1]);
 }
 BENCHMARK(BM_PresentFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -97,7 +97,7 @@ void BM_PacedFrames(benchmark::State& state) {
         lastFrame = now;
         frame.at(0, 0) ^= 1;
         last = backend->tickCount();
-        backend->present(window, frame);
+        backend->presentAll(window, frame);
     }
     gaps.erase(gaps.begin());  // from the loop's start, not from a frame
     std::sort(gaps.begin(), gaps.end());
@@ -149,7 +149,7 @@ void BM_PacedPasses(benchmark::State& state) {
         gaps.push_back(std::chrono::duration<double, std::milli>(now - lastFrame).count());
         lastFrame = now;
         frame.at(0, 0) ^= 1;
-        backend->present(window, frame);
+        backend->presentAll(window, frame);
         last = rt::GetTickCount().value();
         rt::NothingDueFor(11);  // as the game loop says: only counting until the next frame
     }

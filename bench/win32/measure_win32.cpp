@@ -30,7 +30,7 @@ bool measurePresent(int scale) {
     for (int i = 0; i < 1000; ++i) {
         frame.at(i % 600, (i / 600) % 500) = rt::colour::lime;
         const auto start = std::chrono::steady_clock::now();
-        backend.present(window, frame);
+        backend.presentAll(window, frame);
         presents.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         while (backend.pollEvent(event)) {
         }
@@ -64,7 +64,7 @@ int main() {
             const std::uint64_t now = backend.monotonicMs();
             gaps.push_back(static_cast<double>(now - lastFrame));
             lastFrame = now;
-            backend.present(window, frame);
+            backend.presentAll(window, frame);
             last = backend.tickCount();
         }
         while (backend.pollEvent(event)) {

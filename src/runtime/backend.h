@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/platform_clock.h"
 #include "runtime/surface.h"
@@ -68,6 +69,12 @@ struct LabelText {
     FontSpec font;
 };
 
+// What of a window's image differs from the image last presented to it.
+struct FrameChanges {
+    bool whole = true;        // all of it: a new window, one whose pixels were lost, another image shown
+    std::vector<Rect> parts;  // else these, in client pixels, inside the image; none when nothing changed
+};
+
 struct WindowSpec {
     std::string caption;
     int clientWidth = 0;
@@ -93,8 +100,11 @@ public:
     virtual void setFullScreen(WindowId id, bool on) = 0;
     virtual bool fullScreen(WindowId id) = 0;
     // Show a composed client-area image at once. Must never wait for the display's refresh. Returns
-    // false when the image could not be shown.
-    virtual bool present(WindowId id, const Surface& screen) = 0;
+    // false when the image could not be shown. `changes` says what differs from the image last presented
+    // to the window: a back-end may send more of it (all of it, once its window lost its pixels to a
+    // new size or full screen), never less.
+    virtual bool present(WindowId id, const Surface& screen, const FrameChanges& changes) = 0;
+    bool presentAll(WindowId id, const Surface& screen) { return present(id, screen, FrameChanges{}); }
     virtual void setMouseCapture(bool on) = 0;
 
     // Events. pollEvent never blocks; waitForEvent (PlatformClock) blocks until an event is pending or

@@ -77,7 +77,11 @@ void PictureBox::reset() {
 }
 
 void PictureBox::attach() {
-    if (handle_ == 0) handle_ = owner_.runtime().surfaces().add(&image_);
+    if (handle_ != 0) return;
+    // Drawing on the picture marks nothing for repainting, but what the window shows there is stale.
+    handle_ = owner_.runtime().surfaces().add(&image_, [this](const Rect& part) {
+        if (visible_) owner_.screenStale(left_.wide() + part.left, top_.wide() + part.top, part.width, part.height);
+    });
 }
 
 void PictureBox::detach() {

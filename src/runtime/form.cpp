@@ -1,5 +1,7 @@
 #include "runtime/form.h"
 
+#include <cstring>
+
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -24,6 +26,9 @@ void Form::Load() {
     // The window and every control start from the stored layout, then the load handler runs.
     caption_ = layout_.caption;
     image_.fill(layout_.back);
+    drawnSinceClear_.clear();
+    staleScreen_.addAll();  // the screen of an earlier load, or of none
+    displayLost_ = true;    // a new window
     for (Label* label : labels_) label->reset();
     const std::uint64_t now = runtime_.backend().monotonicMs();
     for (PictureBox* picture : pictures_) {
@@ -35,7 +40,7 @@ void Form::Load() {
         window_ = runtime_.backend().createWindow({caption_, layout_.clientWidth, layout_.clientHeight});
         if (window_ == 0) raiseWindowCallFailed("cannot create the window " + layout_.name);
     }
-    handle_ = runtime_.surfaces().add(&image_);
+    handle_ = runtime_.surfaces().add(&image_, [this](const Rect& part) { imageDrawn(part); });
     loaded_ = true;
     invalidate();
     Form_Load();
@@ -78,10 +83,29 @@ void Form::destroyWindow() {
     // The handle stays as it was: a blit to it after the unload finds no surface and draws nothing.
 }
 
+// Only what was drawn since the last clear is filled: the rest of the image holds the back colour still.
 void Form::Cls() {
     if (!loaded_) return;
-    image_.fill(layout_.back);
+    if (drawnSinceClear_.all()) {
+        image_.fill(layout_.back);
+        staleScreen_.addAll();
+    } else {
+        for (const Rect& part : drawnSinceClear_.rects()) {
+            image_.fill(part, layout_.back);
+            staleScreen_.add(part);
+        }
+    }
+    drawnSinceClear_.clear();
     invalidate();
+}
+
+void Form::imageDrawn(const Rect& part) {
+    drawnSinceClear_.add(part);
+    staleScreen_.add(part);
+}
+
+void Form::screenStale(std::int64_t left, std::int64_t top, int width, int height) {
+    staleScreen_.add(Rect::clipped(left, top, width, height, layout_.clientWidth, layout_.clientHeight));
 }
 
 void Form::Refresh() {
@@ -100,10 +124,10 @@ PictureBox* Form::pictureAt(int x, int y) const {
 }
 
 void Form::invalidate(const Rect& part) {
-    if (wholeDirty_) return;
     const Rect r =
         Rect::clipped(part.left, part.top, part.width, part.height, layout_.clientWidth, layout_.clientHeight);
-    if (r.empty()) return;
+    staleScreen_.add(r);
+    if (wholeDirty_ || r.empty()) return;
     // Past a handful of parts, one repaint of the whole window costs less than keeping count.
     constexpr std::size_t kMaxParts = 8;
     if (dirtyParts_.size() == kMaxParts) {
@@ -123,12 +147,75 @@ void Form::compose(Surface& target, int x0, int y0) const {
     for (const PictureBox* picture : pictures_) picture->compose(target, -x0, -y0);
 }
 
+bool Form::controlsOver(const Rect& part) const {
+    for (const Label* label : labels_) {
+        const LabelLayout& at = label->layout();
+        if (label->Visible() && overlap(part, {at.left, at.top, at.width, at.height})) return true;
+    }
+    for (const PictureBox* picture : pictures_) {
+        if (!picture->Visible()) continue;
+        const Rect at = Rect::clipped(picture->Left().wide(), picture->Top().wide(), picture->image().width,
+                                      picture->image().height, layout_.clientWidth, layout_.clientHeight);
+        if (overlap(part, at)) return true;
+    }
+    return false;
+}
+
+void Form::composePart(const Rect& wanted, std::vector<Rect>& changed) {
+    const Rect part = Rect::clipped(wanted.left, wanted.top, wanted.width, wanted.height, layout_.clientWidth,
+                                    layout_.clientHeight);
+    if (part.empty()) return;
+    // Where no control shows, the screen is the image: compared with it straight away.
+    const Surface* from = &image_;
+    int fromLeft = part.left, fromTop = part.top;
+    if (controlsOver(part)) {
+        scratch_.width = part.width;
+        scratch_.height = part.height;
+        scratch_.pixels.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
+        compose(scratch_, part.left, part.top);
+        from = &scratch_;
+        fromLeft = fromTop = 0;
+    }
+    // Rows that differ are copied, and reported in bands of consecutive rows.
+    const std::size_t bytes = static_cast<std::size_t>(part.width) * sizeof(Pixel);
+    int bandTop = -1;
+    for (int y = part.top; y <= part.top + part.height; ++y) {
+        bool differs = false;
+        if (y < part.top + part.height) {
+            const Pixel* next = &from->at(fromLeft, fromTop + (y - part.top));
+            Pixel* shown = &screen_.at(part.left, y);
+            differs = std::memcmp(shown, next, bytes) != 0;
+            if (differs) std::memcpy(shown, next, bytes);
+        }
+        if (differs && bandTop < 0) bandTop = y;
+        if (!differs && bandTop >= 0) {
+            changed.push_back({part.left, bandTop, part.width, y - bandTop});
+            bandTop = -1;
+        }
+    }
+}
+
+void Form::showScreen(FrameChanges& changes) {
+    changes.whole = displayLost_;
+    if (changes.whole) changes.parts.clear();
+    displayLost_ = false;
+    const bool shown = runtime_.backend().present(window_, screen_, changes);
+    if (!shown) displayLost_ = true;  // what the window shows is not known: all of it next time
+    runtime_.frameShown(shown);
+}
+
 void Form::present() {
     wholeDirty_ = false;
     dirtyParts_.clear();
     if (!loaded_ || window_ == 0) return;
-    compose(screen_, 0, 0);
-    runtime_.frameShown(runtime_.backend().present(window_, screen_));
+    changes_.parts.clear();
+    if (staleScreen_.all()) {
+        composePart(whole(), changes_.parts);
+    } else {
+        for (const Rect& part : staleScreen_.rects()) composePart(part, changes_.parts);
+    }
+    staleScreen_.clear();
+    showScreen(changes_);
 }
 
 void Form::repaint() {
@@ -136,15 +223,15 @@ void Form::repaint() {
         present();
         return;
     }
-    const std::vector<Rect> parts = std::move(dirtyParts_);
-    dirtyParts_.clear();
-    if (!loaded_ || window_ == 0 || parts.empty()) return;
-    for (const Rect& part : parts) {
-        Surface piece(part.width, part.height);
-        compose(piece, part.left, part.top);
-        blit(screen_, part.left, part.top, part.width, part.height, piece, 0, 0, SRCCOPY);
+    if (!loaded_ || window_ == 0 || dirtyParts_.empty()) {
+        dirtyParts_.clear();
+        return;
     }
-    runtime_.frameShown(runtime_.backend().present(window_, screen_));
+    // The rest of the screen stays as it was shown, stale parts and all, until the whole is brought up to date.
+    changes_.parts.clear();
+    for (const Rect& part : dirtyParts_) composePart(part, changes_.parts);
+    dirtyParts_.clear();
+    showScreen(changes_);
 }
 
 }  // namespace rt

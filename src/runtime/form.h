@@ -7,6 +7,12 @@
 // a repaint brings just that part of the screen up to date: blits elsewhere stay unseen until a
 // refresh or a clear.
 //
+// What changed is kept as it is drawn (runtime/damage.h): the image's drawing since its last clear
+// (which a clear then fills, rather than the whole image), and the parts of the screen that may differ
+// from the image and controls now (which a repaint recomposes, rather than the whole window, and hands
+// on to the back-end as the frame's changes). Every change to the image and to what the controls show
+// goes through here, so the screen composed from those parts is the one a whole composition would make.
+//
 // Forms load on their first Show (their load handler runs inside it), and unload through Unload or
 // the close box (their unload handler runs first). While unloaded, a form keeps its fields but has no
 // window and no drawing surface: drawing on it, clearing it or changing its controls shows nothing
@@ -22,6 +28,7 @@
 #include "runtime/backend.h"
 #include "runtime/checked.h"
 #include "runtime/controls.h"
+#include "runtime/damage.h"
 #include "runtime/pause.h"
 #include "runtime/surface.h"
 
@@ -97,8 +104,14 @@ public:
     Runtime& runtime() { return runtime_; }
     void invalidate() { wholeDirty_ = true; }  // the whole window
     void invalidate(const Rect& part);         // part of it, in client pixels (clipped here)
+    // The window no longer shows the frame last presented (an expose, another image shown in it): the
+    // next present sends all of it.
+    void displayLost() { displayLost_ = true; }
+    // A part of the window's screen that no longer matches what the image and the controls show (a
+    // picture drawn on), recomposed at the next repaint of the whole window.
+    void screenStale(std::int64_t left, std::int64_t top, int width, int height);
     bool dirty() const { return wholeDirty_ || !dirtyParts_.empty(); }
-    void present();  // compose the whole window and show it
+    void present();  // bring the whole window up to date and show it
     void repaint();  // bring the invalidated parts up to date and show the window
     void add(Label* label) { labels_.push_back(label); }
     void add(PictureBox* picture) { pictures_.push_back(picture); }
@@ -114,6 +127,12 @@ public:
 private:
     // Draws the image and the controls over `target`, whose top left is the client pixel (x0, y0).
     void compose(Surface& target, int x0, int y0) const;
+    // Brings the screen up to date in `part` (clipped), adding to `changed` the bands of it that differ.
+    void composePart(const Rect& part, std::vector<Rect>& changed);
+    bool controlsOver(const Rect& part) const;  // a visible label or picture shows in it
+    void imageDrawn(const Rect& part);          // a blit on the image
+    void showScreen(FrameChanges& changes);     // hands the screen to the back-end
+    Rect whole() const { return {0, 0, layout_.clientWidth, layout_.clientHeight}; }
 
     Runtime& runtime_;
     FormLayout layout_;
@@ -126,7 +145,12 @@ private:
     bool shown_ = false;
     bool wholeDirty_ = false;
     bool keyIsRepeat_ = false;
+    bool displayLost_ = false;
     std::vector<Rect> dirtyParts_;
+    Damage drawnSinceClear_;  // where the image may differ from its back colour
+    Damage staleScreen_;      // where the screen may differ from what the image and controls show
+    Surface scratch_;         // a part composed before it is compared with the screen
+    FrameChanges changes_;    // what the next present hands on (kept: no allocation per frame)
     std::vector<Label*> labels_;
     std::vector<PictureBox*> pictures_;
     std::vector<Timer*> timers_;

@@ -180,6 +180,7 @@ void Runtime::dispatch(const Event& event) {
     Form* form = formOf(event.window);
     if (form == nullptr) return;  // a window already closed, or one that is not ours
     if (event.type == EventType::Expose) {
+        form->displayLost();
         form->invalidate();
         return;
     }

@@ -63,8 +63,10 @@ void Runtime::dispatchWhilePaused(const Event& event) {
         case EventType::Expose:
             if (onPaused)
                 showPaused();
-            else if (form != nullptr)
+            else if (form != nullptr) {
+                form->displayLost();
                 form->invalidate();
+            }
             break;
         case EventType::Close:
             if (form != nullptr) form->Unload(vbFormControlMenu);
@@ -89,7 +91,8 @@ void Runtime::showPaused() {
     text.fore = pausing.colour;
     text.font = pausing.font;
     backend_.drawLabelText(look, text);
-    frameShown(backend_.present(form.window(), look));
+    frameShown(backend_.presentAll(form.window(), look));
+    form.displayLost();  // the window shows the look, not the frame
 }
 
 }  // namespace rt

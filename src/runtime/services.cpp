@@ -23,10 +23,13 @@ Long BitBlt(Long hDestDC, Long x, Long y, Long nWidth, Long nHeight, Long hSrcDC
     Surface* dst = surfaces.find(hDestDC.value());
     const Surface* src = surfaces.find(hSrcDC.value());
     if (dst == nullptr || src == nullptr) return 0;
-    return blit(*dst, x.value(), y.value(), nWidth.value(), nHeight.value(), *src, xSrc.value(), ySrc.value(),
-                dwRop.value())
-               ? 1
-               : 0;
+    if (!blit(*dst, x.value(), y.value(), nWidth.value(), nHeight.value(), *src, xSrc.value(), ySrc.value(),
+              dwRop.value()))
+        return 0;
+    // What the blit may have drawn on: the destination's rectangle, clipped to the destination.
+    surfaces.drawnOn(hDestDC.value(), Rect::clipped(x.value(), y.value(), nWidth.value(), nHeight.value(),
+                                                    dst->width, dst->height));
+    return 1;
 }
 
 float TimeOfDay() { return static_cast<float>(Runtime::current().backend().secondsSinceMidnight()); }

@@ -15,6 +15,10 @@ void Surface::fill(Pixel p) {
         std::fill(pixels.begin(), pixels.end(), p);
 }
 
+void Surface::fill(const Rect& part, Pixel p) {
+    for (int y = part.top; y < part.top + part.height; ++y) std::fill_n(&at(part.left, y), part.width, p);
+}
+
 Rect Rect::clipped(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height, int w, int h) {
     const std::int64_t l = std::max<std::int64_t>(left, 0), t = std::max<std::int64_t>(top, 0);
     const std::int64_t r = std::min<std::int64_t>(left + width, w), b = std::min<std::int64_t>(top + height, h);
@@ -22,10 +26,10 @@ Rect Rect::clipped(std::int64_t left, std::int64_t top, std::int64_t width, std:
     return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)};
 }
 
-Handle SurfaceTable::add(Surface* surface) {
+Handle SurfaceTable::add(Surface* surface, DrawnHandler onDrawn) {
     const Handle h = next_;
     next_ += 4;
-    surfaces_[h] = surface;
+    surfaces_[h] = {surface, std::move(onDrawn)};
     return h;
 }
 
@@ -33,7 +37,12 @@ void SurfaceTable::remove(Handle h) { surfaces_.erase(h); }
 
 Surface* SurfaceTable::find(Handle h) const {
     const auto it = surfaces_.find(h);
-    return it == surfaces_.end() ? nullptr : it->second;
+    return it == surfaces_.end() ? nullptr : it->second.surface;
+}
+
+void SurfaceTable::drawnOn(Handle h, const Rect& part) const {
+    const auto it = surfaces_.find(h);
+    if (it != surfaces_.end() && it->second.onDrawn && !part.empty()) it->second.onDrawn(part);
 }
 
 namespace {

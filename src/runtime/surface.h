@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct Surface {
     const Pixel& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     Pixel& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     void fill(Pixel p);
+    void fill(const struct Rect& part, Pixel p);  // a rectangle inside the surface
 };
 
 // A rectangle of a surface, in pixels. Built from any 64-bit coordinates; `clipped` keeps the part
@@ -88,12 +90,20 @@ inline constexpr std::int32_t SRCPAINT = 0x00EE0086;  // dst = dst OR src
 
 class SurfaceTable {
 public:
-    Handle add(Surface* surface);
+    // `onDrawn`, when given, hears of every rectangle that the blit by handle draws on the surface (a
+    // window keeps count of what changed on its image).
+    using DrawnHandler = std::function<void(const Rect&)>;
+    Handle add(Surface* surface, DrawnHandler onDrawn = {});
     void remove(Handle h);
     Surface* find(Handle h) const;
+    void drawnOn(Handle h, const Rect& part) const;  // tells the surface's owner
 
 private:
-    std::unordered_map<Handle, Surface*> surfaces_;
+    struct Entry {
+        Surface* surface = nullptr;
+        DrawnHandler onDrawn;
+    };
+    std::unordered_map<Handle, Entry> surfaces_;
     Handle next_ = 0x0A010000;  // arbitrary, recognisable, non-zero
 };
 

@@ -113,10 +113,12 @@ protected:
             rt::Surface* drawn = runtime.surfaces().find(game.hDC());
             passDrew_ = drawn->at(599, 0) == rt::colour::black && drawn->at(0, 450) != rt::colour::black;
             if (each) each(pass);
-            if (pass >= passes)
+            if (pass >= passes) {
                 game.bRunning = false;
-            else
-                drawn->at(599, 0) = rt::colour::white;  // not left in the last frame
+                return;
+            }
+            drawn->at(599, 0) = rt::colour::white;  // not left in the last frame
+            runtime.surfaces().drawnOn(game.hDC(), {599, 0, 1, 1});
         };
         resume();
         onPass = nullptr;

@@ -269,6 +269,16 @@ void replayAgainst(const std::string& recording, std::uint32_t passRate) {
         j.log << "\n";
     }
 
+    // Every frame reached the windows whole although each present sent only what changed, and a frame
+    // of play sent a small part of the window.
+    for (const auto& [id, window] : j.backend.windows()) {
+        EXPECT_EQ(window.staleFrames, 0) << "window \"" << window.caption << "\" showed stale parts";
+        if (window.presents > 0) {  // some 14,000 pixels a present in the title, 23,000 in the game
+            EXPECT_LT(window.pixelsSent / static_cast<std::uint64_t>(window.presents), 600u * 500u / 10u)
+                << "window \"" << window.caption << "\" was sent more than a tenth of itself a present";
+        }
+    }
+
     const std::string actual = j.log.str();
     if (std::getenv("QUORVEX_UPDATE_REPLAY") != nullptr) {
         std::ofstream(expectedFile) << actual;

@@ -20,9 +20,9 @@ constexpr Pixel kOlive = rt::colour::olive;
 class FormTest : public rttest::RuntimeTest {
 protected:
     void fillImage(const TestForm& form, Pixel p) {
-        rt::Surface* image = surfaceOf(form.hDC());
+        const rt::Surface* image = surfaceOf(form.hDC());
         ASSERT_NE(image, nullptr);
-        image->fill(p);
+        drawOn(form.hDC(), 0, 0, rt::Surface(image->width, image->height, p));
     }
 };
 
@@ -224,7 +224,7 @@ TEST_F(FormTest, BlitAloneDoesNotPresentRefreshPresentsAtOnce) {
     runtime.doEvents();
     const int base = presents(form.window());
     const rt::Surface sprite(2, 2, kRed);
-    ASSERT_TRUE(rt::blit(*surfaceOf(form.hDC()), 5, 5, 2, 2, sprite, 0, 0, rt::SRCCOPY));
+    drawOn(form.hDC(), 5, 5, sprite);
     EXPECT_FALSE(form.dirty());
     runtime.doEvents();
     EXPECT_EQ(presents(form.window()), base);
@@ -321,9 +321,8 @@ TEST_F(FormTest, ControlChangesRepaintOnlyTheirOwnRectangle) {
     rt::PictureBox button(form, {"picCont", 20, 20, true, solidPicture(4, 4, kBlue)});
     form.Show();
     runtime.doEvents();
-    rt::Surface& image = *surfaceOf(form.hDC());
     const rt::Surface mark(2, 2, kRed);
-    auto stamp = [&](int x, int y) { ASSERT_TRUE(rt::blit(image, x, y, 2, 2, mark, 0, 0, rt::SRCCOPY)); };
+    auto stamp = [&](int x, int y) { drawOn(form.hDC(), x, y, mark); };
     stamp(30, 5);   // away from both controls
     stamp(20, 26);  // just below the button, in nothing's way
     stamp(21, 21);  // under the button's present place

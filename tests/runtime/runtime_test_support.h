@@ -75,6 +75,13 @@ protected:
         return state == nullptr ? 0 : state->presents;
     }
     rt::Surface* surfaceOf(rt::Handle h) { return runtime.surfaces().find(h); }
+    // Draws `from` on the surface at (x, y) as the blit by handle does, telling its owner.
+    void drawOn(rt::Handle h, int x, int y, const rt::Surface& from) {
+        rt::Surface* into = surfaceOf(h);
+        ASSERT_NE(into, nullptr);
+        ASSERT_TRUE(rt::blit(*into, x, y, from.width, from.height, from, 0, 0, rt::SRCCOPY));
+        runtime.surfaces().drawnOn(h, rt::Rect::clipped(x, y, from.width, from.height, into->width, into->height));
+    }
     // Move the clock, then pump once.
     void pumpAt(std::uint64_t ms) {
         if (ms > backend.now()) backend.advance(ms - backend.now());

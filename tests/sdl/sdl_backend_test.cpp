@@ -387,7 +387,7 @@ TEST_F(SdlBackendTest, WindowsHaveTheClientSizeAndCaptionAndShowFramesExactly) {
     rt::Surface frame(600, 500);
     for (int y = 0; y < 500; ++y)
         for (int x = 0; x < 600; ++x) frame.at(x, y) = rt::rgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
-    backend->present(window, frame);
+    backend->presentAll(window, frame);
     SDL_Surface* shown = SDL_GetWindowSurface(sdlWindow);
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(SDL_LockSurface(shown), 0);
@@ -408,7 +408,7 @@ TEST_F(SdlBackendTest, WindowsHaveTheClientSizeAndCaptionAndShowFramesExactly) {
 TEST_F(SdlBackendTest, ADestroyedWindowIsGoneAndCallsOnItAreHarmless) {
     backend->destroyWindow(window);
     EXPECT_EQ(SDL_GetWindowFromID(window), nullptr);
-    backend->present(window, rt::Surface(600, 500));
+    backend->presentAll(window, rt::Surface(600, 500));
     backend->setCaption(window, "x");
     backend->showWindow(window);
     backend->destroyWindow(window);
@@ -893,7 +893,7 @@ TEST_F(SdlBackendTest, FullScreenShowsTheFrameAtTheFittingScaleCentredOnBlackAnd
     rt::Surface frame(600, 500);
     for (int y = 0; y < 500; ++y)
         for (int x = 0; x < 600; ++x) frame.at(x, y) = rt::rgb(x & 0xFF, y & 0xFF, 0x80 | ((x ^ y) & 0x7F));
-    backend->present(window, frame);
+    backend->presentAll(window, frame);
     EXPECT_FALSE(backend->fullScreen(window));
     backend->setFullScreen(window, true);
     EXPECT_TRUE(backend->fullScreen(window));
@@ -903,7 +903,7 @@ TEST_F(SdlBackendTest, FullScreenShowsTheFrameAtTheFittingScaleCentredOnBlackAnd
     SDL_GetWindowSize(sdlWindow, &w, &h);
     ASSERT_EQ(w, 1024);  // the display's size
     ASSERT_EQ(h, 768);
-    backend->present(window, frame);
+    backend->presentAll(window, frame);
     SDL_Surface* shown = SDL_GetWindowSurface(sdlWindow);
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->w, w);

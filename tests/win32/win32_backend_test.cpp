@@ -134,7 +134,7 @@ TEST_F(Win32BackendTest, APresentedFrameIsShownAtOnceAndPaintedAgain) {
     for (int y = 100; y < 120; ++y)
         for (int x = 200; x < 260; ++x) frame.at(x, y) = rt::colour::red;
     frame.at(0, 0) = rt::colour::blue;
-    backend.present(window, frame);
+    backend.presentAll(window, frame);
     HDC dc = GetDC(handle);
     EXPECT_EQ(GetPixel(dc, 210, 110), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
@@ -681,7 +681,7 @@ TEST_F(Win32ScaleTest, EachPixelIsASquareAndTheMouseIsDividedBack) {
     rt::Surface frame(600, 500, rt::colour::black);
     frame.at(10, 20) = rt::colour::red;
     frame.at(599, 499) = rt::colour::blue;
-    ASSERT_TRUE(backend->present(window, frame));
+    ASSERT_TRUE(backend->presentAll(window, frame));
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         HDC dc = GetDC(handle);
@@ -800,7 +800,7 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
         rt::Surface image(600, 500, rt::colour::blue);
         image.at(10, 20) = rt::colour::red;
         image.at(599, 499) = rt::colour::lime;
-        ASSERT_TRUE(backend->present(window, image));
+        ASSERT_TRUE(backend->presentAll(window, image));
         HDC dc = GetDC(handle);
         for (const POINT p :
              {POINT{left + 10 * scale, top + 20 * scale}, POINT{left + 11 * scale - 1, top + 21 * scale - 1}})
@@ -876,9 +876,9 @@ TEST_F(Win32ScaleTest, FullScreenAskedWhileTheWayBackIsUnderWayCoversTheScreen) 
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE(round);
         backend->setFullScreen(window, false);
-        backend->present(window, image);
+        backend->presentAll(window, image);
         backend->setFullScreen(window, true);
-        backend->present(window, image);
+        backend->presentAll(window, image);
         pump(600);
         RECT frame;
         GetWindowRect(handle, &frame);

@@ -49,7 +49,10 @@ double HeadlessBackend::secondsSinceMidnight() {
 
 rt::WindowId HeadlessBackend::createWindow(const rt::WindowSpec& layout) {
     const rt::WindowId id = nextWindow_++;
-    windows_[id] = WindowState{layout.caption, layout.clientWidth, layout.clientHeight};
+    WindowState& window = windows_[id] = WindowState{};
+    window.caption = layout.caption;
+    window.width = layout.clientWidth;
+    window.height = layout.clientHeight;
     return id;
 }
 
@@ -71,10 +74,22 @@ bool HeadlessBackend::fullScreen(rt::WindowId id) {
     return it != windows_.end() && it->second.fullScreen;
 }
 
-bool HeadlessBackend::present(rt::WindowId id, const rt::Surface& screen) {
+bool HeadlessBackend::present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) {
     now_ += msPerPresent;
     if (presentsFail) return false;
-    ++windows_[id].presents;
+    WindowState& window = windows_[id];
+    ++window.presents;
+    if (changes.whole) {
+        window.display = screen;
+        window.pixelsSent += screen.pixels.size();
+    } else {
+        for (const rt::Rect& part : changes.parts) {
+            rt::blit(window.display, part.left, part.top, part.width, part.height, screen, part.left, part.top,
+                     rt::SRCCOPY);
+            window.pixelsSent += static_cast<std::uint64_t>(part.width) * static_cast<std::uint64_t>(part.height);
+        }
+    }
+    if (window.display.pixels != screen.pixels) ++window.staleFrames;
     if (onPresent) onPresent(id, screen);
     return true;
 }
@@ -122,7 +137,9 @@ rt::WindowId HeadlessBackend::openQuestion(const std::string& title, const std::
     questions_.push_back({title, prompt});
     if (answers_.empty()) throw Stalled("a question was asked that the script does not answer: " + prompt);
     const rt::WindowId id = nextWindow_++;
-    windows_[id] = WindowState{title, 0, 0, true};
+    WindowState& question = windows_[id] = WindowState{};
+    question.caption = title;
+    question.shown = true;
     Event answer{EventType::DialogAnswer, id};
     answer.answer = answers_.front().answer;
     const std::uint64_t afterMs = answers_.front().afterMs;

@@ -32,6 +32,11 @@ struct WindowState {
     bool destroyed = false;
     bool fullScreen = false;
     int presents = 0;
+    // What the window shows: each present copies in only the parts it names as changed.
+    rt::Surface display;
+    std::uint64_t pixelsSent = 0;  // all presents together
+    // Presents after which the window did not show the image handed in: changes that missed a part.
+    int staleFrames = 0;
 };
 
 struct Question {
@@ -93,7 +98,7 @@ public:
     void setCaption(rt::WindowId id, const std::string& caption) override;
     void setFullScreen(rt::WindowId id, bool on) override;
     bool fullScreen(rt::WindowId id) override;
-    bool present(rt::WindowId id, const rt::Surface& screen) override;
+    bool present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) override;
     void setMouseCapture(bool on) override { capture_ = on; }
     bool pollEvent(rt::Event& out) override;
     void waitForEvent(std::uint64_t untilMs) override;

@@ -278,10 +278,10 @@ void SdlBackend::setCaption(rt::WindowId id, const std::string& caption) {
     if (SDL_Window* window = sdlWindowOf(id)) SDL_SetWindowTitle(window, caption.c_str());
 }
 
-bool SdlBackend::present(rt::WindowId id, const rt::Surface& screen) {
+bool SdlBackend::present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) {
     Window* window = windowOf(id);
     if (window == nullptr) return false;
-    if (presentImage(window->sdl, screen, window->full() ? 1 : scale_, &window->shown)) return true;
+    if (presentImage(window->sdl, screen, window->full() ? 1 : scale_, &window->shown, &changes)) return true;
     requireRoom(kRoomToStartALibrary);  // a frame that could not be shown for want of memory
     return false;
 }

@@ -54,7 +54,7 @@ public:
     void setCaption(rt::WindowId id, const std::string& caption) override;
     void setFullScreen(rt::WindowId id, bool on) override;
     bool fullScreen(rt::WindowId id) override;
-    bool present(rt::WindowId id, const rt::Surface& screen) override;
+    bool present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) override;
     void setMouseCapture(bool on) override;
 
     bool pollEvent(rt::Event& out) override;

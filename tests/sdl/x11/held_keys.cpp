@@ -155,7 +155,7 @@ int main() {
     const rt::WindowId game = backend.createWindow({"Held keys", 600, 500});
     rt::Surface screen(600, 500);
     backend.showWindow(game);
-    backend.present(game, screen);
+    backend.presentAll(game, screen);
     const Uint32 deadline = SDL_GetTicks() + 5000;
     while (SDL_GetKeyboardFocus() == nullptr && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) pumpFor(backend, 50);
     check(SDL_GetKeyboardFocus() != nullptr, "the window has the keyboard focus");
