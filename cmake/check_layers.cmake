@@ -42,6 +42,7 @@ set(rules
   "^tests/win32/@runtime/,backend/common/,backend/win32/@^([a-z_0-9]+|[a-z0-9]+\\.h|(gtest|gmock)/.*)$"
   "^tests/sdl/@runtime/,backend/common/,backend/sdl/@^(SDL.*|[a-z_0-9]+|[a-z]+\\.h|(gtest|gmock)/.*)$"
   "^bench/sdl/@runtime/,backend/common/,backend/sdl/@^(benchmark/.*|[a-z_0-9]+)$"
+  "^bench/play/@${app},backend/sdl/@^(benchmark/.*|[a-z_0-9]+)$"
   "^bench/win32/@runtime/,backend/common/,backend/win32/@^([a-z_0-9]+)$"
   "^bench/@${app},backend/headless/@^(benchmark/.*|[a-z_0-9]+)$"
   "^tools/spritegen/@runtime/@^(ft2build\\.h|zlib\\.h|[a-z_0-9]+)$")

@@ -1,6 +1,7 @@
 #include "runtime/damage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace rt {
 
@@ -12,8 +13,7 @@ Rect bounding(const Rect& a, const Rect& b) {
 }
 
 bool holds(const Rect& outer, const Rect& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top &&
-           inner.left + inner.width <= outer.left + outer.width &&
+    return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
            inner.top + inner.height <= outer.top + outer.height;
 }
 
@@ -22,12 +22,25 @@ bool overlap(const Rect& a, const Rect& b) {
            b.top < a.top + a.height;
 }
 
+namespace {
+
+std::int64_t area(const Rect& r) { return std::int64_t{r.width} * r.height; }
+
+}  // namespace
+
 void Damage::add(const Rect& part) {
     if (all_ || part.empty()) return;
-    // A masked sprite draws its mask and then itself on the same rectangle: the latest ones first.
-    for (auto it = rects_.rbegin(); it != rects_.rend(); ++it)
-        if (holds(*it, part)) return;
-    std::erase_if(rects_, [&](const Rect& r) { return holds(part, r); });
+    // A sprite drawn a pixel or two from where it was cleared overlaps its old rectangle almost whole:
+    // the two become the one that bounds them when that covers no more than the two apart (a masked
+    // sprite's second blit, on the same rectangle, adds nothing).
+    for (Rect& listed : rects_) {
+        if (!overlap(listed, part)) continue;
+        const Rect both = bounding(listed, part);
+        if (area(both) <= area(listed) + area(part)) {
+            listed = both;
+            return;
+        }
+    }
     if (rects_.size() < kMaxRects) {
         rects_.push_back(part);
         return;

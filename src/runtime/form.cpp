@@ -162,8 +162,8 @@ bool Form::controlsOver(const Rect& part) const {
 }
 
 void Form::composePart(const Rect& wanted, std::vector<Rect>& changed) {
-    const Rect part = Rect::clipped(wanted.left, wanted.top, wanted.width, wanted.height, layout_.clientWidth,
-                                    layout_.clientHeight);
+    const Rect part =
+        Rect::clipped(wanted.left, wanted.top, wanted.width, wanted.height, layout_.clientWidth, layout_.clientHeight);
     if (part.empty()) return;
     // Where no control shows, the screen is the image: compared with it straight away.
     const Surface* from = &image_;

@@ -27,8 +27,8 @@ Long BitBlt(Long hDestDC, Long x, Long y, Long nWidth, Long nHeight, Long hSrcDC
               dwRop.value()))
         return 0;
     // What the blit may have drawn on: the destination's rectangle, clipped to the destination.
-    surfaces.drawnOn(hDestDC.value(), Rect::clipped(x.value(), y.value(), nWidth.value(), nHeight.value(),
-                                                    dst->width, dst->height));
+    surfaces.drawnOn(hDestDC.value(),
+                     Rect::clipped(x.value(), y.value(), nWidth.value(), nHeight.value(), dst->width, dst->height));
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // lifecycle, and mouse capture by picture controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime_test_support.h"
@@ -198,6 +199,17 @@ TEST_F(FormTest, ClsInvalidatesAndDoEventsPresents) {
     runtime.doEvents();
     EXPECT_EQ(presents(form.window()), base + 1) << "nothing changed, nothing presented";
 
+    // Sprites far apart: the clear that follows leaves none of them behind.
+    drawOn(form.hDC(), 0, 0, rt::Surface(3, 3, kRed));
+    drawOn(form.hDC(), 30, 20, rt::Surface(30, 30, kOlive));
+    form.Refresh();
+    form.Cls();
+    EXPECT_EQ(std::count(form.image().pixels.begin(), form.image().pixels.end(), kBack),
+              static_cast<std::ptrdiff_t>(form.image().pixels.size()));
+    EXPECT_EQ(form.screen().at(39, 29), kOlive) << "the screen shows the sprites until the next repaint";
+    runtime.doEvents();
+    EXPECT_EQ(form.screen().at(39, 29), kBack);
+
     // Frames that cannot be shown are borne for a while (the next may well be shown); for a second on
     // end they are a failing window call.
     backend.presentsFail = true;
@@ -242,9 +254,10 @@ TEST_F(FormTest, ExposeRecomposesWhatTheImageHolds) {
     runtime.doEvents();
     fillImage(form, kRed);
     const int base = presents(form.window());
-    backend.post(rt::Event{rt::EventType::Expose, form.window()});
+    backend.expose(form.window());
     runtime.doEvents();
     EXPECT_EQ(presents(form.window()), base + 1);
+    EXPECT_EQ(backend.window(form.window())->display.pixels, form.screen().pixels) << "the window shows all of it";
     EXPECT_EQ(form.screen().at(0, 0), kRed);
 }
 
@@ -305,6 +318,12 @@ TEST_F(FormTest, ControlChangesThatShowInvalidateAndOthersDoNot) {
     EXPECT_TRUE(form.dirty());
     runtime.doEvents();
     EXPECT_EQ(form.screen().at(16, 12), kOlive);
+
+    // Drawing on a shown picture marks nothing for repainting; the next whole repaint shows it.
+    drawOn(picture.hDC(), 1, 1, rt::Surface(1, 1, kRed));
+    EXPECT_FALSE(form.dirty());
+    form.Refresh();
+    EXPECT_EQ(form.screen().at(15, 11), kRed);
 
     // A hidden picture only serves as a blit source: drawing on it or replacing it shows nothing.
     sprite.setPicture(solidPicture(2, 2, kBlue));

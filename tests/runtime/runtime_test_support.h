@@ -69,6 +69,11 @@ public:
 class RuntimeTest : public ::testing::Test {
 protected:
     RuntimeTest() { backend.msPerPump = 0; }
+    // Whatever a test did, every window showed each frame whole, though each present sent only its changes.
+    void TearDown() override {
+        for (const auto& [id, window] : backend.windows())
+            EXPECT_EQ(window.staleFrames, 0) << "window " << id << " (\"" << window.caption << "\") showed stale parts";
+    }
 
     int presents(rt::WindowId window) const {
         const headless::WindowState* state = backend.window(window);

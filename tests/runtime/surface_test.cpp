@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "runtime/damage.h"
 #include "runtime/surface.h"
 
 namespace {
@@ -215,4 +216,37 @@ TEST(SurfaceFill, EveryPixelTakesTheColourWhateverTheSize) {
     rt::Surface empty;
     empty.fill(rt::colour::red);  // no pixels: nothing to do, nothing touched
     EXPECT_TRUE(empty.pixels.empty());
+}
+
+// A damage region holds every pixel added to it, in at most kMaxRects rectangles; a sprite moved a
+// pixel from where it was cleared costs one rectangle, not two.
+TEST(Damage, HoldsEveryPixelAddedInAFewRectangles) {
+    rt::Damage damage;
+    EXPECT_TRUE(damage.empty());
+    damage.add({10, 10, 50, 50});
+    damage.add({11, 10, 50, 50});  // the alien a pixel on
+    damage.add({11, 10, 50, 50});  // its mask's rectangle, then its own
+    ASSERT_EQ(damage.rects().size(), 1u);
+    EXPECT_EQ(damage.rects()[0].left, 10);
+    EXPECT_EQ(damage.rects()[0].width, 51);
+    damage.add({0, 0, 0, 5});  // empty
+    EXPECT_EQ(damage.rects().size(), 1u);
+
+    // Many scattered rectangles, far more than the list holds: every pixel stays covered.
+    damage.clear();
+    rt::Surface added(300, 200, 0), covered(300, 200, 0);
+    std::uint32_t seed = 12345;
+    auto next = [&](int below) { return static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16) % below; };
+    for (int i = 0; i < 200; ++i) {
+        const rt::Rect part{next(290), next(190), 1 + next(10), 1 + next(10)};
+        added.fill(rt::Rect::clipped(part.left, part.top, part.width, part.height, 300, 200), 1);
+        damage.add(part);
+        ASSERT_LE(damage.rects().size(), rt::Damage::kMaxRects);
+    }
+    for (const rt::Rect& part : damage.rects()) covered.fill(part, 1);
+    for (std::size_t i = 0; i < added.pixels.size(); ++i)
+        ASSERT_LE(added.pixels[i], covered.pixels[i]) << "pixel " << i << " was added and is not covered";
+    damage.addAll();
+    EXPECT_TRUE(damage.all());
+    EXPECT_FALSE(damage.empty());
 }

@@ -74,6 +74,11 @@ bool HeadlessBackend::fullScreen(rt::WindowId id) {
     return it != windows_.end() && it->second.fullScreen;
 }
 
+void HeadlessBackend::expose(rt::WindowId w) {
+    if (const auto it = windows_.find(w); it != windows_.end()) it->second.display.fill(rt::rgb(0x12, 0x34, 0x56));
+    post(rt::Event{rt::EventType::Expose, w});
+}
+
 bool HeadlessBackend::present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) {
     now_ += msPerPresent;
     if (presentsFail) return false;

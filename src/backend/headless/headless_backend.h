@@ -65,6 +65,8 @@ public:
     void mouseUp(rt::WindowId w, int x, int y, int button = 1);
     void close(rt::WindowId w);
     void minimise(rt::WindowId w) { post(rt::Event{rt::EventType::Minimised, w}); }
+    // The window loses what it showed (uncovered, say): it shows garbage until it is sent all of it again.
+    void expose(rt::WindowId w);
     void loseFocus() { post(rt::Event{rt::EventType::FocusLost, 0}); }  // to another program
     // The answer to the next question, given `afterMs` after it opens (0: at once). While it is open
     // the question is modal: timers run, the other windows take no input.

@@ -51,8 +51,8 @@ inline bool presentImage(SDL_Window* window, const rt::Surface& image, int scale
     const int w = std::min(image.width, (target->w - at.left) / scale);
     const int h = std::min(image.height, (target->h - at.top) / scale);
     if (w <= 0 || h <= 0) return SDL_UpdateWindowSurface(window) == 0;
-    const bool whole = changes == nullptr || changes->whole || shown == nullptr || !shown->valid ||
-                       !(shown->placement == at);
+    const bool whole =
+        changes == nullptr || changes->whole || shown == nullptr || !shown->valid || !(shown->placement == at);
     if (!whole && changes->parts.empty()) return true;  // nothing changed: the display still shows it
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     const bool bordered = at.left > 0 || at.top > 0 || w * scale < target->w || h * scale < target->h;
@@ -103,7 +103,8 @@ inline bool presentImage(SDL_Window* window, const rt::Surface& image, int scale
     if (shown != nullptr) *shown = {true, at};
     if (whole) return SDL_UpdateWindowSurface(window) == 0;
     if (parts.empty()) return true;
-    for (SDL_Rect& part : parts) part = {at.left + part.x * scale, at.top + part.y * scale, part.w * scale, part.h * scale};
+    for (SDL_Rect& part : parts)
+        part = {at.left + part.x * scale, at.top + part.y * scale, part.w * scale, part.h * scale};
     return SDL_UpdateWindowSurfaceRects(window, parts.data(), static_cast<int>(parts.size())) == 0;
 }
 
