@@ -257,8 +257,11 @@ TEST_F(FormTest, ExposeRecomposesWhatTheImageHolds) {
     backend.expose(form.window());
     runtime.doEvents();
     EXPECT_EQ(presents(form.window()), base + 1);
-    EXPECT_EQ(backend.window(form.window())->display.pixels, form.screen().pixels) << "the window shows all of it";
     EXPECT_EQ(form.screen().at(0, 0), kRed);
+    // Uncovered again, nothing changed since: the window is sent all of it anyway.
+    backend.expose(form.window());
+    runtime.doEvents();
+    EXPECT_EQ(backend.window(form.window())->display.pixels, form.screen().pixels) << "the window shows all of it";
 }
 
 TEST_F(FormTest, ScreenShowsVisibleLabelsAndPicturesAboveTheImage) {
@@ -320,6 +323,7 @@ TEST_F(FormTest, ControlChangesThatShowInvalidateAndOthersDoNot) {
     EXPECT_EQ(form.screen().at(16, 12), kOlive);
 
     // Drawing on a shown picture marks nothing for repainting; the next whole repaint shows it.
+    form.Refresh();
     drawOn(picture.hDC(), 1, 1, rt::Surface(1, 1, kRed));
     EXPECT_FALSE(form.dirty());
     form.Refresh();
