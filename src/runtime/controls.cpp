@@ -150,7 +150,7 @@ void Timer::setEnabled(bool enabled) {
 }
 
 void Timer::fireIfDue(std::uint64_t now) {
-    if (!enabled_ || layout_.interval <= 0 || now < dueAt_) return;
+    if (!due(now)) return;
     // Ticks keep to the timer's own rhythm; any that were missed are not made up.
     const auto interval = static_cast<std::uint64_t>(layout_.interval);
     dueAt_ += ((now - dueAt_) / interval + 1) * interval;

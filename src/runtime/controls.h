@@ -135,6 +135,7 @@ public:
     std::uint64_t dueAt() const { return dueAt_; }
     void postpone(std::uint64_t ms) { dueAt_ += ms; }  // a pause: the time it lasted does not count
     bool inHandler() const { return inHandler_; }
+    bool due(std::uint64_t now) const { return enabled_ && layout_.interval > 0 && now >= dueAt_; }
     // Fire if due: the next tick is scheduled one interval on; a tick that falls due while this
     // timer's handler is still running is dropped, not queued.
     void fireIfDue(std::uint64_t now);

@@ -230,6 +230,15 @@ void Runtime::dispatch(const Event& event) {
 }
 
 void Runtime::dispatchTimers(std::uint64_t now) {
+    // Most passes find no timer due: they are spared the copy of the list (a handler may add forms to it).
+    const auto anyDue = [&] {
+        for (const Form* form : forms_)
+            if (form->isLoaded())
+                for (const Timer* timer : form->timers())
+                    if (timer->due(now)) return true;
+        return false;
+    };
+    if (!anyDue()) return;
     for (Form* form : std::vector<Form*>(forms_)) {
         if (!form->isLoaded()) continue;
         for (Timer* timer : form->timers()) {
@@ -250,6 +259,8 @@ std::uint64_t Runtime::nextTimerDue() const {
 }
 
 void Runtime::presentInvalidated() {
+    if (std::none_of(forms_.begin(), forms_.end(), [](const Form* form) { return form->dirty() && form->isShown(); }))
+        return;  // most passes: nothing to show, and no copy of the list
     for (Form* form : std::vector<Form*>(forms_))
         if (form->dirty() && form->isShown()) form->repaint();
 }

@@ -124,6 +124,15 @@ timespec now(clockid_t clock) {
     return ts;
 }
 
+std::uint64_t monotonicNs() {
+    const timespec clock = now(CLOCK_MONOTONIC);
+    return static_cast<std::uint64_t>(clock.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(clock.tv_nsec);
+}
+
+// How long after a wait the display is not asked again: asking costs several system calls, and a loop
+// at a pass rate polls for every millisecond it makes up after a sleep, all within microseconds.
+constexpr std::uint64_t kPolledByWaitNs = 1'000'000;
+
 }  // namespace
 
 SdlBackend::SdlBackend(const rt::ProgramIdentity& identity, int scale)
@@ -515,7 +524,9 @@ bool SdlBackend::nextEvent(rt::Event& out) {
             pending_.pop_front();
             return true;
         }
-        if (SDL_PollEvent(&event) == 0) {
+        const bool justAsked = monotonicNs() - waitEndedNs_ < kPolledByWaitNs;
+        if ((justAsked ? SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)
+                       : SDL_PollEvent(&event)) <= 0) {
             hearManagerIfDue();
             if (!focusLostToOthers()) return false;
             out = rt::Event{rt::EventType::FocusLost, 0};
@@ -539,9 +550,7 @@ void SdlBackend::waitForEvent(std::uint64_t untilMs) {
         untilMs = std::min({untilMs, focusCheckAtMs_, managerCheckAtMs_});
         int timeout = -1;  // no deadline: sleep until something happens
         if (untilMs != rt::kWaitForever) {
-            const timespec clock = now(CLOCK_MONOTONIC);
-            const std::uint64_t nowNs =
-                static_cast<std::uint64_t>(clock.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(clock.tv_nsec);
+            const std::uint64_t nowNs = monotonicNs();
             if (nowNs >= untilMs * 1'000'000u) return;
             const std::uint64_t wholeMs = (untilMs * 1'000'000u - nowNs) / 1'000'000u;
             if (wholeMs == 0) {
@@ -557,7 +566,9 @@ void SdlBackend::waitForEvent(std::uint64_t untilMs) {
             timeout = static_cast<int>(std::min<std::uint64_t>(wholeMs, INT_MAX));
         }
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, timeout) == 0) {
+        const int got = SDL_WaitEventTimeout(&event, timeout);
+        waitEndedNs_ = monotonicNs();
+        if (got == 0) {
             if (untilMs == rt::kWaitForever) return;  // only an error ends an endless wait
             continue;  // SDL's clock may be a millisecond ahead of ours: wait out the rest
         }

@@ -147,6 +147,9 @@ private:
     // When the window manager's word, held back after a switch of ours, is to be heard again.
     std::uint64_t managerCheckAtMs_ = rt::kWaitForever;
     void hearManagerIfDue();
+    // When a wait last asked the display for its events: a poll right after it (the passes made up for
+    // the milliseconds slept through, at a pass rate) takes only what is queued already.
+    std::uint64_t waitEndedNs_ = 0;
 };
 
 }  // namespace sdl

@@ -66,7 +66,8 @@ inline bool presentImage(SDL_Window* window, const rt::Surface& image, int scale
     };
 
     // The parts to send, inside the part of the image that the window shows.
-    std::vector<SDL_Rect> parts;
+    static thread_local std::vector<SDL_Rect> parts;  // kept: no allocation per frame
+    parts.clear();
     if (whole) {
         parts.push_back({0, 0, w, h});
     } else {
