@@ -275,8 +275,8 @@ bool Win32Backend::show(const Window& window, HDC dc) {
 }
 
 // Each part as a bitmap of its own rows: it starts at the part's first row of `image` and is as high as
-// the part, so the source rectangle spans all of its rows and reads the same whether GDI counts them
-// from the top of a top-down bitmap or from its bottom (SetDIBitsToDevice's YSrc and StartScan do).
+// the part, so its source rectangle spans all of its rows. Both calls count YSrc from the bottom row,
+// of a top-down bitmap too; here that is 0 either way.
 bool Win32Backend::showParts(const Window& window, HDC dc, const backend::Placement& at,
                              const std::vector<rt::Rect>& parts) {
     if (at.scale != 1) SetStretchBltMode(dc, COLORONCOLOR);
