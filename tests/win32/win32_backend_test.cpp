@@ -907,7 +907,7 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
                                     [&](const auto& p) { return p.screenW == screenW && p.screenH == screenH; });
     ASSERT_NE(place, std::end(kFullScreenPlaces)) << "no place known on a " << screenW << " x " << screenH << " screen";
     const int scale = place->scale, left = place->left, top = place->top;
-    rt::Surface last = patterned(7);  // the frame presented last
+    rt::Surface last = patterned(7);  // the frame presented last (none yet: a new window is sent all of it)
     auto checkFull = [&](const char* when, bool switched = true) {
         SCOPED_TRACE(when);
         EXPECT_TRUE(backend->fullScreen(window));
@@ -974,7 +974,7 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
     EXPECT_NE(static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)) & WS_CAPTION, 0u);
     EXPECT_EQ(clientSize(handle).cx, 600);
     EXPECT_EQ(clientSize(handle).cy, 500);
-    // Back in the window, it is sent all of the last frame again, at (0, 0), nothing named or not.
+    // Back in the window, it is sent all of the last frame again, at (0, 0), with nothing named as changed.
     whiteOut(handle);
     ASSERT_TRUE(backend->present(window, last, {false, {}}));
     EXPECT_EQ(differenceFrom(handle, last), "");
