@@ -29,6 +29,87 @@ SIZE clientSize(HWND handle) {
     return SIZE{client.right - client.left, client.bottom - client.top};
 }
 
+// The window's client area as it shows now, read back in one copy.
+rt::Surface clientPixels(HWND handle) {
+    const SIZE size = clientSize(handle);
+    rt::Surface shown(size.cx, size.cy);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(handle);
+    HDC memory = CreateCompatibleDC(dc);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr) {
+        HGDIOBJ before = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+        GdiFlush();
+        const auto* words = static_cast<const rt::Pixel*>(bits);
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i) shown.pixels[i] = words[i] & 0xFFFFFF;
+        SelectObject(memory, before);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(handle, dc);
+    return shown;
+}
+
+// Where the window shows other than `image`, each of its pixels a scale x scale square from (left, top)
+// on, black around it: the first such pixel of the client area and how many there are, or "" when the
+// window shows exactly that.
+std::string differenceFrom(HWND handle, const rt::Surface& image, int scale = 1, int left = 0, int top = 0) {
+    const rt::Surface shown = clientPixels(handle);
+    std::string first;
+    long count = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const int ix = x - left < 0 ? -1 : (x - left) / scale, iy = y - top < 0 ? -1 : (y - top) / scale;
+            const bool inside = ix >= 0 && iy >= 0 && ix < image.width && iy < image.height;
+            const rt::Pixel expected = inside ? image.at(ix, iy) : rt::colour::black;
+            if (shown.at(x, y) == expected) continue;
+            if (count++ == 0) {
+                char text[160];
+                std::snprintf(text, sizeof text, "at (%d, %d) of the window: %06X, not %06X", x, y,
+                              static_cast<unsigned>(shown.at(x, y)), static_cast<unsigned>(expected));
+                first = text;
+            }
+        }
+    return count == 0 ? "" : first + " (" + std::to_string(count) + " pixels differ)";
+}
+
+// Paints the client area white, with nothing left for the window to paint again: as if it had lost its
+// pixels unseen. What a present sends shows on it; what it does not send stays white.
+void whiteOut(HWND handle) {
+    const SIZE size = clientSize(handle);
+    const RECT all{0, 0, size.cx, size.cy};
+    HDC dc = GetDC(handle);
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(handle, dc);
+    ValidateRect(handle, nullptr);
+}
+
+// A 600 x 500 frame whose neighbouring pixels differ across and down, and from those of any other seed:
+// a part shown a row or a column off, or left out, shows.
+rt::Surface patterned(int seed) {
+    rt::Surface frame(600, 500);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            frame.at(x, y) =
+                rt::rgb((x * 37 + y * 101 + seed * 59) & 0xFF, (x * 11 + seed * 7) & 0xFF, (y * 13 + seed * 3) & 0xFF);
+    return frame;
+}
+
+// `frame` with the pixels of `part` taken from the pattern of `seed`.
+void change(rt::Surface& frame, const rt::Rect& part, int seed) {
+    const rt::Surface other = patterned(seed);
+    for (int y = part.top; y < part.top + part.height; ++y)
+        for (int x = part.left; x < part.left + part.width; ++x) frame.at(x, y) = other.at(x, y);
+}
+
 class Win32BackendTest : public ::testing::Test {
 protected:
     win32::Win32Backend backend{GetModuleHandleW(nullptr), {"Quorvex", "quorvex", {}}, 0, 1};
@@ -146,6 +227,38 @@ TEST_F(Win32BackendTest, APresentedFrameIsShownAtOnceAndPaintedAgain) {
     pumpUntil([&] { return GetPixel(dc, 210, 110) == RGB(255, 0, 0); }, 2000);
     EXPECT_EQ(GetPixel(dc, 210, 110), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc, 300, 300), RGB(0, 0, 0));
+
+    // A frame that differs from the last in two small rectangles, presented with those named (with a
+    // part that did not change, one that overlaps another and one empty of pixels): the window shows it
+    // exactly, to the image's last row and column.
+    const rt::Surface first = patterned(1);
+    ASSERT_TRUE(backend.presentAll(window, first));
+    EXPECT_EQ(differenceFrom(handle, first), "");
+    rt::Surface second = first;
+    const rt::Rect a{37, 211, 23, 17}, b{571, 488, 29, 12};
+    change(second, a, 2);
+    change(second, b, 3);
+    ASSERT_TRUE(backend.present(window, second, {false, {a, {300, 0, 40, 6}, b, {40, 220, 30, 30}, {10, 10, 0, 4}}}));
+    EXPECT_EQ(differenceFrom(handle, second), "");
+
+    // Only the parts are sent: white painted over the window beforehand stays around them.
+    whiteOut(handle);
+    rt::Surface third = second;
+    const rt::Rect c{0, 0, 50, 50}, d{250, 300, 50, 1};
+    change(third, c, 4);
+    change(third, d, 5);
+    ASSERT_TRUE(backend.present(window, third, {false, {c, d}}));
+    rt::Surface partsOnWhite(600, 500, rt::colour::white);
+    for (const rt::Rect& part : {c, d})
+        for (int y = part.top; y < part.top + part.height; ++y)
+            for (int x = part.left; x < part.left + part.width; ++x) partsOnWhite.at(x, y) = third.at(x, y);
+    EXPECT_EQ(differenceFrom(handle, partsOnWhite), "");
+    ASSERT_TRUE(backend.present(window, third, {false, {}}));  // nothing changed: nothing sent
+    EXPECT_EQ(differenceFrom(handle, partsOnWhite), "");
+    // Painted again, the window shows all of the last frame: the parts were taken into what it paints.
+    InvalidateRect(handle, nullptr, TRUE);
+    pumpUntil([&] { return differenceFrom(handle, third).empty(); }, 2000);
+    EXPECT_EQ(differenceFrom(handle, third), "");
     ReleaseDC(handle, dc);
 }
 
@@ -696,6 +809,13 @@ TEST_F(Win32ScaleTest, EachPixelIsASquareAndTheMouseIsDividedBack) {
         ReleaseDC(handle, dc);
     };
     check("presented");
+    // Two small rectangles changed, and named: each pixel of them an exact square in its place.
+    rt::Surface second = frame;
+    const rt::Rect a{100, 101, 31, 19}, b{0, 489, 17, 11};
+    change(second, a, 1);
+    change(second, b, 2);
+    ASSERT_TRUE(backend->present(window, second, {false, {a, b}}));
+    EXPECT_EQ(differenceFrom(handle, second, 2), "");
     HDC dc = GetDC(handle);
     RECT all{0, 0, 1200, 1000};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -703,6 +823,7 @@ TEST_F(Win32ScaleTest, EachPixelIsASquareAndTheMouseIsDividedBack) {
     InvalidateRect(handle, nullptr, TRUE);
     pump(200);
     check("painted again");
+    EXPECT_EQ(differenceFrom(handle, second, 2), "");
 
     seen.clear();
     PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(601, 915));
@@ -786,7 +907,8 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
                                     [&](const auto& p) { return p.screenW == screenW && p.screenH == screenH; });
     ASSERT_NE(place, std::end(kFullScreenPlaces)) << "no place known on a " << screenW << " x " << screenH << " screen";
     const int scale = place->scale, left = place->left, top = place->top;
-    auto checkFull = [&](const char* when) {
+    rt::Surface last = patterned(7);  // the frame presented last (none yet: a new window is sent all of it)
+    auto checkFull = [&](const char* when, bool switched = true) {
         SCOPED_TRACE(when);
         EXPECT_TRUE(backend->fullScreen(window));
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE));
@@ -797,6 +919,13 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
             << frame.left << " " << frame.top << " " << frame.right << " " << frame.bottom;
         EXPECT_EQ(clientSize(handle).cx, screenW);
         EXPECT_EQ(clientSize(handle).cy, screenH);
+        // Switched to full screen, the window is sent all of the frame and the black around it, even with
+        // nothing named as changed.
+        if (switched) {
+            whiteOut(handle);
+            ASSERT_TRUE(backend->present(window, last, {false, {}}));
+            EXPECT_EQ(differenceFrom(handle, last, scale, left, top), "");
+        }
         rt::Surface image(600, 500, rt::colour::blue);
         image.at(10, 20) = rt::colour::red;
         image.at(599, 499) = rt::colour::lime;
@@ -817,6 +946,13 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
                 EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(0, 0, 0)) << p.x << ", " << p.y;
             }
         ReleaseDC(handle, dc);
+        // Two small rectangles changed, and named: each pixel of them an exact square in its place.
+        last = image;
+        const rt::Rect a{1, 2, 41, 23}, b{560, 470, 40, 30};
+        change(last, a, 1);
+        change(last, b, 2);
+        ASSERT_TRUE(backend->present(window, last, {false, {a, b}}));
+        EXPECT_EQ(differenceFrom(handle, last, scale, left, top), "");
         // Clicks at the enlarged places, divided back; on the black, outside the image.
         seen.clear();
         PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(left + 300 * scale + scale - 1, top + 457 * scale));
@@ -838,16 +974,22 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
     EXPECT_NE(static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)) & WS_CAPTION, 0u);
     EXPECT_EQ(clientSize(handle).cx, 600);
     EXPECT_EQ(clientSize(handle).cy, 500);
+    // Back in the window, it is sent all of the last frame again, at (0, 0), with nothing named as changed.
+    whiteOut(handle);
+    ASSERT_TRUE(backend->present(window, last, {false, {}}));
+    EXPECT_EQ(differenceFrom(handle, last), "");
     RECT placed;
     GetWindowRect(handle, &placed);
     EXPECT_NEAR((placed.left + placed.right) / 2.0, (monitor.rcWork.left + monitor.rcWork.right) / 2.0, 1.0);
     EXPECT_NEAR((placed.top + placed.bottom) / 2.0, (monitor.rcWork.top + monitor.rcWork.bottom) / 2.0, 1.0);
 
     // To full screen and back again, to the same place; asked twice, once is done.
+    bool wasOn = false;
     for (const bool on : {true, true, false, false}) {
         backend->setFullScreen(window, on);
         pump(200);
-        if (on) checkFull("again");
+        if (on) checkFull("again", !wasOn);
+        wasOn = on;
     }
     RECT back;
     GetWindowRect(handle, &back);

@@ -180,6 +180,7 @@ void Win32Backend::resizeToScale(Window& window, int dpi, const POINT* topLeft) 
     if (wide != 0 || high != 0)
         SetWindowPos(window.handle, nullptr, 0, 0, frame.cx + wide, frame.cy + high,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    window.showsImage = false;
     InvalidateRect(window.handle, nullptr, FALSE);
 }
 
@@ -188,6 +189,7 @@ void Win32Backend::onDpiChanged(Window& window, int dpi, const RECT& suggested) 
     if (window.fullScreen) {  // it stays over its monitor; its window takes the new scale when it is back
         if (scaleAsked_ == 0) window.scale = scaleForDpi(dpi);
         scale_ = window.scale;
+        window.showsImage = false;
         InvalidateRect(window.handle, nullptr, FALSE);
         return;
     }
@@ -272,6 +274,28 @@ bool Win32Backend::show(const Window& window, HDC dc) {
                          DIB_RGB_COLORS, SRCCOPY) != 0;
 }
 
+// Each part as a bitmap of its own rows: it starts at the part's first row of `image` and is as high as
+// the part, so its source rectangle spans all of its rows. Both calls count YSrc from the bottom row,
+// of a top-down bitmap too; here that is 0 either way.
+bool Win32Backend::showParts(const Window& window, HDC dc, const backend::Placement& at,
+                             const std::vector<rt::Rect>& parts) {
+    if (at.scale != 1) SetStretchBltMode(dc, COLORONCOLOR);
+    bool sent = true;
+    for (const rt::Rect& part : parts) {
+        const BITMAPINFO rows = topDownBitmap(window.width, part.height);
+        const rt::Pixel* first = window.image.data() + static_cast<std::ptrdiff_t>(part.top) * window.width;
+        const int x = at.left + part.left * at.scale, y = at.top + part.top * at.scale;
+        const bool ok =
+            at.scale == 1
+                ? SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(part.width), static_cast<DWORD>(part.height),
+                                    part.left, 0, 0, static_cast<UINT>(part.height), first, &rows, DIB_RGB_COLORS) != 0
+                : StretchDIBits(dc, x, y, part.width * at.scale, part.height * at.scale, part.left, 0, part.width,
+                                part.height, first, &rows, DIB_RGB_COLORS, SRCCOPY) != 0;
+        sent = ok && sent;
+    }
+    return sent;
+}
+
 void Win32Backend::showInMode(Window& window, bool full) {
     if (window.fullScreen == full) return;
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window.handle, GWL_STYLE));
@@ -299,6 +323,7 @@ void Win32Backend::showInMode(Window& window, bool full) {
         SetWindowPos(window.handle, nullptr, 0, 0, 0, 0,
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
     }
+    window.showsImage = false;
     InvalidateRect(window.handle, nullptr, FALSE);
 }
 
@@ -312,17 +337,38 @@ bool Win32Backend::fullScreen(rt::WindowId id) {
     return it != windows_.end() && it->second.fullScreen;
 }
 
-bool Win32Backend::present(rt::WindowId id, const rt::Surface& screen) {
+// With a window that still shows the last frame where it lies now, only the parts that changed are
+// copied into `image` and sent; otherwise all of it, the black around it in full screen included.
+bool Win32Backend::present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) {
     const auto it = windows_.find(id);
     if (it == windows_.end()) return false;
     Window& window = it->second;
     if (screen.width != window.width || screen.height != window.height) return false;
-    window.image.assign(screen.pixels.begin(), screen.pixels.end());
+    const backend::Placement at = placementOf(window);
+    const bool whole = changes.whole || !window.showsImage || !(window.shownAt == at);
+    parts_.clear();
+    if (whole) {
+        window.image.assign(screen.pixels.begin(), screen.pixels.end());
+    } else {
+        for (const rt::Rect& part : changes.parts) {
+            const rt::Rect in =
+                rt::Rect::clipped(part.left, part.top, part.width, part.height, screen.width, screen.height);
+            if (in.empty()) continue;
+            for (int y = in.top; y < in.top + in.height; ++y)
+                std::copy_n(&screen.at(in.left, y), in.width,
+                            window.image.begin() + static_cast<std::ptrdiff_t>(y) * screen.width + in.left);
+            parts_.push_back(in);
+        }
+        if (parts_.empty()) return true;  // nothing changed: the window still shows it
+    }
     HDC dc = GetDC(window.handle);
+    window.showsImage = false;
     if (dc == nullptr) return false;
-    const bool shown = show(window, dc);
+    const bool sent = whole ? show(window, dc) : showParts(window, dc, at, parts_);
     ReleaseDC(window.handle, dc);
-    return shown;
+    window.showsImage = sent;
+    window.shownAt = at;
+    return sent;
 }
 
 void Win32Backend::setMouseCapture(bool on) {
@@ -412,6 +458,7 @@ LRESULT Win32Backend::onMessage(Window& window, UINT message, WPARAM wParam, LPA
             return 0;
         case WM_SYSCHAR: return 0;  // Alt with a character: no menu to look it up in, no beep
         case WM_SIZE:
+            window.showsImage = false;  // the next frame goes whole, wherever the image now lies
             if (wParam == SIZE_MINIMIZED) {
                 event.type = rt::EventType::Minimised;
                 post(event);

@@ -52,7 +52,7 @@ public:
     void setCaption(rt::WindowId id, const std::string& caption) override;
     void setFullScreen(rt::WindowId id, bool on) override;
     bool fullScreen(rt::WindowId id) override;
-    bool present(rt::WindowId id, const rt::Surface& screen) override;
+    bool present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) override;
     void setMouseCapture(bool on) override;
 
     bool pollEvent(rt::Event& out) override;
@@ -84,6 +84,11 @@ private:
         int width = 0, height = 0;     // the client area as everything above sees it
         int scale = 1;                 // each pixel shown scale x scale
         std::vector<rt::Pixel> image;  // the last presented frame, shown again by WM_PAINT
+        // Whether the window shows `image` where `shownAt` puts it, so that a frame need send only the
+        // parts that changed: false for a new window, and once its size, mode or scale changed (its
+        // pixels lost, or the image placed elsewhere), until a frame is sent whole again.
+        bool showsImage = false;
+        backend::Placement shownAt;
         bool shownOnce = false;
         std::set<int> keysHeld;  // released for it when the window loses the keyboard focus
         int buttonHeld = 0;      // the button of a press not yet released, or 0
@@ -99,7 +104,9 @@ private:
     bool onKey(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
     void onDpiChanged(Window& window, int dpi, const RECT& suggested);
     void resizeToScale(Window& window, int dpi, const POINT* topLeft);
-    static bool show(const Window& window, HDC dc);
+    static bool show(const Window& window, HDC dc);  // all of `image`, and the black around it
+    static bool showParts(const Window& window, HDC dc, const backend::Placement& at,
+                          const std::vector<rt::Rect>& parts);
     // Where the window's image shows in its client area: each pixel a square of the window's scale at
     // (0, 0), or in full screen at the largest scale that fits, centred on black.
     static backend::Placement placementOf(const Window& window);
@@ -130,6 +137,7 @@ private:
     std::unique_ptr<LabelPainter> labels_;
     WPARAM lastKeyDown_ = 0;  // the last key pressed in any of the windows: the only one that repeats
     Gamepads gamepads_;
+    std::vector<rt::Rect> parts_;  // the parts of the frame being presented: kept, not made anew each frame
 };
 
 }  // namespace win32
