@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Measures the desktop program on a private X server with a window manager:
+# Measures the desktop program on a private 1920 x 1200 X server with a window manager:
 #   - the back-end's cost per frame (bench/quorvex_bench_sdl: present a 600 x 500 frame, draw the
 #     welcome text, poll an empty event queue);
 #   - start to first window: from launching the executable to its title window being on screen
 #     (polled with xdotool, so each reading includes a few milliseconds of polling);
 #   - resident memory while the title screen plays and once it has settled, then during half a minute
 #     of play;
+#   - a frame of play from its clear to its present, at scale 1 and 2 (bench/quorvex_bench_play_sdl);
 #   - frames of a loop paced as the game's, at scale 1 and 2 (BM_PacedFrames: median and 95th percentile);
 #   - the game loop's pace through the runtime in the busy loop and at --pass-rate 41000
 #     (BM_PacedPasses: frame spacing, time between flips of the aliens' frame, passes a second, processor);
@@ -39,7 +40,7 @@ wait_for() {
   until "$@"; do [ "$(now_ms)" -lt "$deadline" ] || return 1; sleep 0.05; done
 }
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1200x24 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 wait_for 15 test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
@@ -49,6 +50,8 @@ wait_for 15 wmctrl -m >/dev/null 2>&1
 
 echo "== back-end per frame"
 "$bench" --benchmark_min_time=1 --benchmark_filter=-PacedPasses 2>/dev/null | grep -E "^(BM_|Benchmark|---)"
+echo "== a frame of play, its clear to its present, at scale 1 and 2"
+"$(dirname "$bench")/quorvex_bench_play_sdl" 2>/dev/null | grep -E "^BM_"
 echo "== the game loop's pace through the runtime: busy (/0) and at 41,000 passes a second (/41000)"
 "$bench" --benchmark_filter=PacedPasses 2>/dev/null | grep -E "^BM_"
 
