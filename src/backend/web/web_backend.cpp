@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/common/changed_rows.h"
 #include "backend/common/label_lines.h"
 #include "runtime/text_wrap.h"
 
@@ -22,8 +21,10 @@ EM_JS(void, web_create_window, (int id, int width, int height, const char* capti
 EM_JS(void, web_show_window, (int id), { QuorvexPage.showWindow(id); });
 EM_JS(void, web_destroy_window, (int id), { QuorvexPage.destroyWindow(id); });
 EM_JS(void, web_set_caption, (int id, const char* caption), { QuorvexPage.setCaption(id, UTF8ToString(caption)); });
-EM_JS(int, web_present, (int id, const void* rgba, int width, int height, const void* bands, int count), {
-    return QuorvexPage.present(id, HEAPU8, rgba, width, height, HEAP32, bands >> 2, count) ? 1 : 0;
+// The parts that changed: x, y, width, height each. `screen`, the image as the runtime composed it, is
+// only the page test's (it compares the canvas with it).
+EM_JS(int, web_present, (int id, const void* rgba, int width, int height, const int* parts, int count, const void* screen), {
+    return QuorvexPage.present(id, HEAPU8, rgba, width, height, HEAP32, parts >> 2, count, screen) ? 1 : 0;
 });
 EM_JS(void, web_set_full_screen, (int id, int on), { QuorvexPage.setFullScreen(id, on !== 0); });
 EM_JS(int, web_full_screen, (int id), { return QuorvexPage.fullScreen(id) ? 1 : 0; });
@@ -93,7 +94,7 @@ rt::WindowId WebBackend::createWindow(const rt::WindowSpec& layout) {
     Window& window = windows_[id];
     window.width = layout.clientWidth;
     window.height = layout.clientHeight;
-    // Nothing yet: a page word is never 0 (its alpha is opaque), so every row of the first frame differs.
+    // Nothing yet: its first present sends all of it.
     window.shown.assign(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
     web_create_window(static_cast<int>(id), window.width, window.height, layout.caption.c_str());
     return id;
@@ -111,31 +112,38 @@ void WebBackend::setCaption(rt::WindowId id, const std::string& caption) {
     if (windows_.count(id) != 0) web_set_caption(static_cast<int>(id), caption.c_str());
 }
 
-bool WebBackend::present(rt::WindowId id, const rt::Surface& screen) {
+bool WebBackend::present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) {
     const auto it = windows_.find(id);
     if (it == windows_.end()) return false;
     Window& window = it->second;
     if (screen.width != window.width || screen.height != window.height) return false;
     const std::size_t width = static_cast<std::size_t>(screen.width);
-    // Each row is converted into what the canvas holds; only the bands of rows that changed go to the
-    // canvas. The whole row, without stopping at the first difference, so that the compiler takes four
-    // pixels at a time.
-    const auto convert = [&](int y) {
-        const rt::Pixel* from = &screen.at(0, y);
-        std::uint32_t* into = &window.shown[static_cast<std::size_t>(y) * width];
-        std::uint32_t differ = 0;
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t word = pageWord(from[x]);
-            differ |= word ^ into[x];
-            into[x] = word;
+    // Only the parts that changed are converted into what the canvas holds and go to the canvas; all of
+    // it for a new window, one whose canvas may have lost its pixels, or a whole frame.
+    const bool whole = changes.whole || !window.valid;
+    parts_.clear();
+    const auto convert = [&](const rt::Rect& part) {
+        for (int y = part.top; y < part.top + part.height; ++y) {
+            const rt::Pixel* from = &screen.at(part.left, y);
+            std::uint32_t* into =
+                &window.shown[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(part.left)];
+            for (int x = 0; x < part.width; ++x) into[x] = pageWord(from[x]);
         }
-        return differ != 0;
+        parts_.insert(parts_.end(), {part.left, part.top, part.width, part.height});
     };
-    const std::vector<backend::RowBand> bands = backend::changedRows(screen.height, convert);
-    if (bands.empty()) return true;  // the canvas already shows it
-    static_assert(sizeof(backend::RowBand) == 2 * sizeof(int), "the page reads the bands as pairs of ints");
-    return web_present(static_cast<int>(id), window.shown.data(), screen.width, screen.height, bands.data(),
-                       static_cast<int>(bands.size())) != 0;
+    if (whole) {
+        convert({0, 0, screen.width, screen.height});
+    } else {
+        for (const rt::Rect& part : changes.parts) {
+            const rt::Rect in =
+                rt::Rect::clipped(part.left, part.top, part.width, part.height, screen.width, screen.height);
+            if (!in.empty()) convert(in);
+        }
+        if (parts_.empty()) return true;  // the canvas already shows it
+    }
+    window.valid = web_present(static_cast<int>(id), window.shown.data(), screen.width, screen.height, parts_.data(),
+                               static_cast<int>(parts_.size() / 4), screen.pixels.data()) != 0;
+    return window.valid;
 }
 
 void WebBackend::setFullScreen(rt::WindowId id, bool on) {
