@@ -42,10 +42,16 @@ async function intoPlay(browser, url, throttle) {
     while (!QuorvexPage.presents.length) await new Promise((r) => setTimeout(r, 5));
     return QuorvexPage.presents[0];
   });
-  await page.waitForTimeout(8000); // the intro
-  await pointAt(page, 300, 457);
-  await page.mouse.down();
-  await page.mouse.up();
+  // Through the intro (longer on a slowed processor): the start button is clicked until the game's
+  // window is there.
+  await page.waitForTimeout(7000);
+  const inGame = () => page.evaluate(() => / : Level /.test(document.title));
+  for (const end = Date.now() + 30000; !(await inGame()) && Date.now() < end;) {
+    await pointAt(page, 300, 457);
+    await page.mouse.down();
+    await page.mouse.up();
+    await page.waitForTimeout(500);
+  }
   await page.waitForTimeout(1500);
   return { page, cdp, first };
 }

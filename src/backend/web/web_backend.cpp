@@ -60,15 +60,37 @@ constexpr std::size_t kMaxCached = 256;
 constexpr std::size_t kMaxLineBytes = 512 * 1024;
 
 // The runtime's 0x00RRGGBB as the canvas's bytes R, G, B, A (a little-endian word 0xAABBGGRR).
-std::uint32_t pageWord(rt::Pixel pixel) {
-    return 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
-}
+std::uint32_t pageWord(rt::Pixel pixel) { return 0xFF000000u | __builtin_bswap32(pixel << 8); }
 
 // The faces the system names, as the page ships them: the stand-ins the desktop takes, and Liberation
 // Sans for any other.
 const char* pageFace(const std::string& face) {
     const char* standIn = rt::standInFace(face);
     return standIn != nullptr ? standIn : "Liberation Sans";
+}
+
+// Adds `part` to `parts`, joined with each part whose rectangle together with it covers at most
+// kJoinSlack pixels more than the two apart: a moving sprite's old and new places, the bands of one
+// sprite's rectangle. Fewer, larger pieces for the canvas, each pixel converted once.
+constexpr std::int64_t kJoinSlack = 512;  // about what one more piece costs the page, in pixels
+void addJoined(std::vector<rt::Rect>& parts, rt::Rect part) {
+    const auto area = [](const rt::Rect& r) { return static_cast<std::int64_t>(r.width) * r.height; };
+    for (std::size_t i = 0; i < parts.size();) {
+        const rt::Rect& other = parts[i];
+        const int left = std::min(part.left, other.left), top = std::min(part.top, other.top);
+        const int right = std::max(part.left + part.width, other.left + other.width);
+        const int bottom = std::max(part.top + part.height, other.top + other.height);
+        const rt::Rect both{left, top, right - left, bottom - top};
+        if (area(both) > area(part) + area(other) + kJoinSlack) {
+            ++i;
+            continue;
+        }
+        part = both;
+        parts[i] = parts.back();
+        parts.pop_back();
+        i = 0;  // the larger part may now join one already passed
+    }
+    parts.push_back(part);
 }
 
 }  // namespace
@@ -134,11 +156,13 @@ bool WebBackend::present(rt::WindowId id, const rt::Surface& screen, const rt::F
     if (whole) {
         convert({0, 0, screen.width, screen.height});
     } else {
+        joined_.clear();
         for (const rt::Rect& part : changes.parts) {
             const rt::Rect in =
                 rt::Rect::clipped(part.left, part.top, part.width, part.height, screen.width, screen.height);
-            if (!in.empty()) convert(in);
+            if (!in.empty()) addJoined(joined_, in);
         }
+        for (const rt::Rect& part : joined_) convert(part);
         if (parts_.empty()) return true;  // the canvas already shows it
     }
     window.valid = web_present(static_cast<int>(id), window.shown.data(), screen.width, screen.height, parts_.data(),
