@@ -3,7 +3,8 @@
 // scale, the start by Return and by the mouse (in a viewport where the image is shown twice as large),
 // play (the arrows move the ship, Space fires and kills, the caption counts 41 thousand passes a second,
 // an arrow held when the page loses the keyboard is let go), a pause when the tab is hidden and P to play
-// on, full screen by F11 (held: no flicker), Alt+Enter and the page's button reached by Tab, and the
+// on, every frame of play on the canvas exactly as the program composed it (and again after the canvas
+// lost its pixels), full screen by F11 (held: no flicker), Alt+Enter and the page's button reached by Tab, and the
 // question after the last life (an arrow let go while it is open stays let go; Alt+Enter does not
 // answer it) answered Yes, then No by keys the program hands it, after which the page offers to play
 // again; the address's pass rate, bad arguments (a new line in one included), and a run-time error's
@@ -237,6 +238,62 @@ try {
     return !a.data.equals((await windowImage(page)).data);
   }, 3000);
   check(moving, 'P plays on');
+
+  // ---- every frame of play is on the canvas exactly as the program composed it ----
+  // The program sends the canvas only the parts that changed: after each present the whole canvas is
+  // read back and compared with the program's own image (0x00RRGGBB words, where present's ninth
+  // argument says).
+  await page.evaluate(() => {
+    const real = QuorvexPage.present;
+    window.frames = { on: true, checked: 0, partial: 0, differing: 0, first: '' };
+    QuorvexPage.present = (id, heap8, at, width, height, heap32, partsAt, count, screenAt) => {
+      const shown = real(id, heap8, at, width, height, heap32, partsAt, count, screenAt);
+      const seen = window.frames;
+      const canvas = [...document.querySelectorAll('.window:not([hidden]) canvas')].pop();
+      if (!seen.on || !shown || !canvas || canvas.width !== width || canvas.height !== height) return shown;
+      const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+      const words = new Uint32Array(heap8.buffer, screenAt, width * height);
+      seen.checked += 1;
+      if (count !== 1 || heap32[partsAt + 2] !== width || heap32[partsAt + 3] !== height) seen.partial += 1;
+      for (let i = 0; i < width * height; ++i) {
+        const w = words[i];
+        if (data[4 * i] !== ((w >>> 16) & 255) || data[4 * i + 1] !== ((w >>> 8) & 255) || data[4 * i + 2] !== (w & 255) ||
+            data[4 * i + 3] !== 255) {
+          seen.differing += 1;
+          if (!seen.first) seen.first = `frame ${seen.checked}, pixel (${i % width}, ${Math.floor(i / width)})`;
+          break;
+        }
+      }
+      return shown;
+    };
+  });
+  await playing();
+  await page.keyboard.down('ArrowLeft');
+  await page.waitForTimeout(1000);
+  await page.keyboard.up('ArrowLeft');
+  await page.keyboard.press('Space');
+  await page.waitForTimeout(1000);
+  let frames = await page.evaluate(() => ({ ...window.frames }));
+  check(frames.checked > 50 && frames.partial > frames.checked / 2 && frames.differing === 0,
+    `2 s of play: every frame on the canvas is the program's image (${frames.checked} frames, ${frames.partial} ` +
+    `sent in parts, ${frames.differing} differ${frames.first ? `, first ${frames.first}` : ''})`);
+  // A canvas whose context the browser lost comes back blank (here: painted over), and says so: the
+  // program shows all of it again.
+  await page.evaluate(() => {
+    const canvas = [...document.querySelectorAll('.window:not([hidden]) canvas')].pop();
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#f0f';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    canvas.dispatchEvent(new Event('contextrestored'));
+  });
+  await page.waitForTimeout(300);
+  await page.evaluate(() => Object.assign(window.frames, { checked: 0, differing: 0, first: '' }));
+  await page.waitForTimeout(700);
+  frames = await page.evaluate(() => ({ ...window.frames, on: false }));
+  await page.evaluate(() => { window.frames.on = false; });
+  check(frames.checked > 20 && frames.differing === 0,
+    `a canvas that lost its pixels shows the program's image again (${frames.checked} frames, ${frames.differing} ` +
+    `differ${frames.first ? `, first ${frames.first}` : ''})`);
 
   // ---- the question: Yes, then No ----
   // Right held through the last death, let go while the question is open.

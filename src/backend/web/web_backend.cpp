@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/common/changed_rows.h"
 #include "backend/common/label_lines.h"
 #include "runtime/text_wrap.h"
 
@@ -22,8 +21,10 @@ EM_JS(void, web_create_window, (int id, int width, int height, const char* capti
 EM_JS(void, web_show_window, (int id), { QuorvexPage.showWindow(id); });
 EM_JS(void, web_destroy_window, (int id), { QuorvexPage.destroyWindow(id); });
 EM_JS(void, web_set_caption, (int id, const char* caption), { QuorvexPage.setCaption(id, UTF8ToString(caption)); });
-EM_JS(int, web_present, (int id, const void* rgba, int width, int height, const void* bands, int count), {
-    return QuorvexPage.present(id, HEAPU8, rgba, width, height, HEAP32, bands >> 2, count) ? 1 : 0;
+// The parts that changed: x, y, width, height each. `screen`, the image as the runtime composed it, is
+// only the page test's (it compares the canvas with it).
+EM_JS(int, web_present, (int id, const void* rgba, int width, int height, const int* parts, int count, const void* screen), {
+    return QuorvexPage.present(id, HEAPU8, rgba, width, height, HEAP32, parts >> 2, count, screen) ? 1 : 0;
 });
 EM_JS(void, web_set_full_screen, (int id, int on), { QuorvexPage.setFullScreen(id, on !== 0); });
 EM_JS(int, web_full_screen, (int id), { return QuorvexPage.fullScreen(id) ? 1 : 0; });
@@ -59,15 +60,37 @@ constexpr std::size_t kMaxCached = 256;
 constexpr std::size_t kMaxLineBytes = 512 * 1024;
 
 // The runtime's 0x00RRGGBB as the canvas's bytes R, G, B, A (a little-endian word 0xAABBGGRR).
-std::uint32_t pageWord(rt::Pixel pixel) {
-    return 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
-}
+std::uint32_t pageWord(rt::Pixel pixel) { return 0xFF000000u | __builtin_bswap32(pixel << 8); }
 
 // The faces the system names, as the page ships them: the stand-ins the desktop takes, and Liberation
 // Sans for any other.
 const char* pageFace(const std::string& face) {
     const char* standIn = rt::standInFace(face);
     return standIn != nullptr ? standIn : "Liberation Sans";
+}
+
+// Adds `part` to `parts`, joined with each part whose rectangle together with it covers at most
+// kJoinSlack pixels more than the two apart: a moving sprite's old and new places, the bands of one
+// sprite's rectangle. Fewer, larger pieces for the canvas, each pixel converted once.
+constexpr std::int64_t kJoinSlack = 512;  // about what one more piece costs the page, in pixels
+void addJoined(std::vector<rt::Rect>& parts, rt::Rect part) {
+    const auto area = [](const rt::Rect& r) { return static_cast<std::int64_t>(r.width) * r.height; };
+    for (std::size_t i = 0; i < parts.size();) {
+        const rt::Rect& other = parts[i];
+        const int left = std::min(part.left, other.left), top = std::min(part.top, other.top);
+        const int right = std::max(part.left + part.width, other.left + other.width);
+        const int bottom = std::max(part.top + part.height, other.top + other.height);
+        const rt::Rect both{left, top, right - left, bottom - top};
+        if (area(both) > area(part) + area(other) + kJoinSlack) {
+            ++i;
+            continue;
+        }
+        part = both;
+        parts[i] = parts.back();
+        parts.pop_back();
+        i = 0;  // the larger part may now join one already passed
+    }
+    parts.push_back(part);
 }
 
 }  // namespace
@@ -93,7 +116,7 @@ rt::WindowId WebBackend::createWindow(const rt::WindowSpec& layout) {
     Window& window = windows_[id];
     window.width = layout.clientWidth;
     window.height = layout.clientHeight;
-    // Nothing yet: a page word is never 0 (its alpha is opaque), so every row of the first frame differs.
+    // Nothing yet: its first present sends all of it.
     window.shown.assign(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
     web_create_window(static_cast<int>(id), window.width, window.height, layout.caption.c_str());
     return id;
@@ -111,31 +134,40 @@ void WebBackend::setCaption(rt::WindowId id, const std::string& caption) {
     if (windows_.count(id) != 0) web_set_caption(static_cast<int>(id), caption.c_str());
 }
 
-bool WebBackend::present(rt::WindowId id, const rt::Surface& screen) {
+bool WebBackend::present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) {
     const auto it = windows_.find(id);
     if (it == windows_.end()) return false;
     Window& window = it->second;
     if (screen.width != window.width || screen.height != window.height) return false;
     const std::size_t width = static_cast<std::size_t>(screen.width);
-    // Each row is converted into what the canvas holds; only the bands of rows that changed go to the
-    // canvas. The whole row, without stopping at the first difference, so that the compiler takes four
-    // pixels at a time.
-    const auto convert = [&](int y) {
-        const rt::Pixel* from = &screen.at(0, y);
-        std::uint32_t* into = &window.shown[static_cast<std::size_t>(y) * width];
-        std::uint32_t differ = 0;
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t word = pageWord(from[x]);
-            differ |= word ^ into[x];
-            into[x] = word;
+    // Only the parts that changed are converted into what the canvas holds and go to the canvas; all of
+    // it for a new window, one whose canvas may have lost its pixels, or a whole frame.
+    const bool whole = changes.whole || !window.valid;
+    parts_.clear();
+    const auto convert = [&](const rt::Rect& part) {
+        for (int y = part.top; y < part.top + part.height; ++y) {
+            const rt::Pixel* from = &screen.at(part.left, y);
+            std::uint32_t* into =
+                &window.shown[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(part.left)];
+            for (int x = 0; x < part.width; ++x) into[x] = pageWord(from[x]);
         }
-        return differ != 0;
+        parts_.insert(parts_.end(), {part.left, part.top, part.width, part.height});
     };
-    const std::vector<backend::RowBand> bands = backend::changedRows(screen.height, convert);
-    if (bands.empty()) return true;  // the canvas already shows it
-    static_assert(sizeof(backend::RowBand) == 2 * sizeof(int), "the page reads the bands as pairs of ints");
-    return web_present(static_cast<int>(id), window.shown.data(), screen.width, screen.height, bands.data(),
-                       static_cast<int>(bands.size())) != 0;
+    if (whole) {
+        convert({0, 0, screen.width, screen.height});
+    } else {
+        joined_.clear();
+        for (const rt::Rect& part : changes.parts) {
+            const rt::Rect in =
+                rt::Rect::clipped(part.left, part.top, part.width, part.height, screen.width, screen.height);
+            if (!in.empty()) addJoined(joined_, in);
+        }
+        for (const rt::Rect& part : joined_) convert(part);
+        if (parts_.empty()) return true;  // the canvas already shows it
+    }
+    window.valid = web_present(static_cast<int>(id), window.shown.data(), screen.width, screen.height, parts_.data(),
+                               static_cast<int>(parts_.size() / 4), screen.pixels.data()) != 0;
+    return window.valid;
 }
 
 void WebBackend::setFullScreen(rt::WindowId id, bool on) {

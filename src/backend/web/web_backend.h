@@ -34,7 +34,7 @@ public:
     void setCaption(rt::WindowId id, const std::string& caption) override;
     void setFullScreen(rt::WindowId id, bool on) override;
     bool fullScreen(rt::WindowId id) override;
-    bool present(rt::WindowId id, const rt::Surface& screen) override;
+    bool present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) override;
     void setMouseCapture(bool) override {}  // a release anywhere on the page reaches the program
 
     bool pollEvent(rt::Event& out) override;
@@ -51,6 +51,7 @@ private:
     struct Window {
         int width = 0, height = 0;
         std::vector<std::uint32_t> shown;  // what its canvas holds, as the page's RGBA words
+        bool valid = false;                // whether it does: false until a present has put all of it there
     };
     // A line of text rendered once: its coverage, a byte a pixel.
     struct Line {
@@ -70,6 +71,8 @@ private:
     std::map<std::pair<int, std::string>, int> widths_;        // measured lines
     std::map<std::pair<int, std::string>, Line> lines_;        // rendered lines
     std::size_t lineBytes_ = 0;
+    std::vector<rt::Rect> joined_;  // a present's parts, joined
+    std::vector<int> parts_;        // a present's rectangles for the page: x, y, width, height each
 };
 
 }  // namespace web

@@ -180,6 +180,8 @@ const QuorvexPage = (() => {
       post({ type: EventType.MouseDown, window: id, button: mouseButton(e), ...imagePoint(win, e) });
     });
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // A canvas whose context the browser lost and gave back is blank: the program shows it all again.
+    canvas.addEventListener('contextrestored', () => post({ type: EventType.Expose, window: id }));
     frame.append(bar, canvas);
     stage.append(frame);
     windows.set(id, win);
@@ -214,16 +216,21 @@ const QuorvexPage = (() => {
     if (id === lastShown) document.title = caption;
   }
 
-  // The image, R, G, B, A bytes at `at` in the program's memory: the `count` bands of rows that changed,
-  // each its first row and its number of rows, pairs of 32-bit numbers at `bandsAt`.
-  function present(id, heap8, at, width, height, heap32, bandsAt, count) {
+  // The image, R, G, B, A bytes at `at` in the program's memory, of which the `count` rectangles that
+  // changed go to the canvas: each its x, y, width and height, four 32-bit numbers at `partsAt`. (A
+  // ninth argument, where the program keeps the image as it composed it, is the page test's: it
+  // compares the canvas with that.)
+  function present(id, heap8, at, width, height, heap32, partsAt, count) {
     const win = windows.get(id);
     if (!win || width !== win.width || height !== win.height) return false;
-    for (let i = 0; i < count; ++i) {
-      const top = heap32[bandsAt + 2 * i], rows = heap32[bandsAt + 2 * i + 1];
-      const bytes = new Uint8ClampedArray(heap8.buffer, at + top * width * 4, rows * width * 4);
-      win.context.putImageData(new ImageData(bytes, width, rows), 0, top);
+    // One view of the whole image in the program's memory, no copy; a view of a buffer the memory has
+    // outgrown is empty, so it is made afresh then.
+    if (!win.image || win.image.data.buffer !== heap8.buffer || win.imageAt !== at) {
+      win.image = new ImageData(new Uint8ClampedArray(heap8.buffer, at, width * height * 4), width, height);
+      win.imageAt = at;
     }
+    for (let i = 0, p = partsAt; i < count; ++i, p += 4)
+      win.context.putImageData(win.image, 0, 0, heap32[p], heap32[p + 1], heap32[p + 2], heap32[p + 3]);
     presents.push(performance.now());
     if (presents.length > 2000) presents.splice(0, 1000);
     return true;
