@@ -28,6 +28,22 @@ std::int64_t area(const Rect& r) { return std::int64_t{r.width} * r.height; }
 
 }  // namespace
 
+void joinParts(std::vector<Rect>& parts, std::int64_t slack) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (std::size_t j = i + 1; j < parts.size();) {
+            const Rect both = bounding(parts[i], parts[j]);
+            if (area(both) > area(parts[i]) + area(parts[j]) + slack) {
+                ++j;
+                continue;
+            }
+            parts[i] = both;
+            parts[j] = parts.back();
+            parts.pop_back();
+            j = i + 1;  // the larger one may now join one already passed
+        }
+    }
+}
+
 void Damage::add(const Rect& part) {
     if (all_ || part.empty()) return;
     // A sprite drawn a pixel or two from where it was cleared overlaps its old rectangle almost whole:

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "runtime/surface.h"
@@ -34,6 +35,11 @@ private:
     bool all_ = false;
     std::vector<Rect> rects_;
 };
+
+// Joins each rectangle with any other whose bounding rectangle covers at most `slack` pixels more than
+// the two apart (a sprite's bands, its old and new places): fewer, larger pieces for a display, each
+// pixel sent once. What the list covers only grows.
+void joinParts(std::vector<Rect>& parts, std::int64_t slack);
 
 // The rectangle that holds both.
 Rect bounding(const Rect& a, const Rect& b);

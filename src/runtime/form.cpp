@@ -198,6 +198,9 @@ void Form::composePart(const Rect& wanted, std::vector<Rect>& changed) {
 void Form::showScreen(FrameChanges& changes) {
     changes.whole = displayLost_;
     if (changes.whole) changes.parts.clear();
+    // Each piece costs a display a call of its own, some hundreds of pixels' worth.
+    constexpr std::int64_t kJoinSlack = 512;
+    joinParts(changes.parts, kJoinSlack);
     displayLost_ = false;
     const bool shown = runtime_.backend().present(window_, screen_, changes);
     if (!shown) displayLost_ = true;  // what the window shows is not known: all of it next time

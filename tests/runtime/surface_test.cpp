@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "runtime/damage.h"
 #include "runtime/surface.h"
@@ -249,4 +250,13 @@ TEST(Damage, HoldsEveryPixelAddedInAFewRectangles) {
     damage.addAll();
     EXPECT_TRUE(damage.all());
     EXPECT_FALSE(damage.empty());
+
+    // Parts handed to a display: a sprite's bands and its neighbour a few pixels on join; a part far off
+    // stays apart.
+    std::vector<rt::Rect> parts{{100, 50, 50, 10}, {300, 50, 50, 50}, {100, 62, 50, 38}, {152, 50, 5, 50}};
+    rt::joinParts(parts, 512);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].left, 100);
+    EXPECT_EQ(parts[0].width, 57);
+    EXPECT_EQ(parts[0].height, 50);
 }

@@ -69,30 +69,6 @@ const char* pageFace(const std::string& face) {
     return standIn != nullptr ? standIn : "Liberation Sans";
 }
 
-// Adds `part` to `parts`, joined with each part whose rectangle together with it covers at most
-// kJoinSlack pixels more than the two apart: a moving sprite's old and new places, the bands of one
-// sprite's rectangle. Fewer, larger pieces for the canvas, each pixel converted once.
-constexpr std::int64_t kJoinSlack = 512;  // about what one more piece costs the page, in pixels
-void addJoined(std::vector<rt::Rect>& parts, rt::Rect part) {
-    const auto area = [](const rt::Rect& r) { return static_cast<std::int64_t>(r.width) * r.height; };
-    for (std::size_t i = 0; i < parts.size();) {
-        const rt::Rect& other = parts[i];
-        const int left = std::min(part.left, other.left), top = std::min(part.top, other.top);
-        const int right = std::max(part.left + part.width, other.left + other.width);
-        const int bottom = std::max(part.top + part.height, other.top + other.height);
-        const rt::Rect both{left, top, right - left, bottom - top};
-        if (area(both) > area(part) + area(other) + kJoinSlack) {
-            ++i;
-            continue;
-        }
-        part = both;
-        parts[i] = parts.back();
-        parts.pop_back();
-        i = 0;  // the larger part may now join one already passed
-    }
-    parts.push_back(part);
-}
-
 }  // namespace
 
 // The counter reads the page's clock since the epoch, as 32 bits: it wraps every 49.7 days, as the
@@ -156,13 +132,11 @@ bool WebBackend::present(rt::WindowId id, const rt::Surface& screen, const rt::F
     if (whole) {
         convert({0, 0, screen.width, screen.height});
     } else {
-        joined_.clear();
         for (const rt::Rect& part : changes.parts) {
             const rt::Rect in =
                 rt::Rect::clipped(part.left, part.top, part.width, part.height, screen.width, screen.height);
-            if (!in.empty()) addJoined(joined_, in);
+            if (!in.empty()) convert(in);
         }
-        for (const rt::Rect& part : joined_) convert(part);
         if (parts_.empty()) return true;  // the canvas already shows it
     }
     window.valid = web_present(static_cast<int>(id), window.shown.data(), screen.width, screen.height, parts_.data(),

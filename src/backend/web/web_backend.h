@@ -71,8 +71,7 @@ private:
     std::map<std::pair<int, std::string>, int> widths_;        // measured lines
     std::map<std::pair<int, std::string>, Line> lines_;        // rendered lines
     std::size_t lineBytes_ = 0;
-    std::vector<rt::Rect> joined_;  // a present's parts, joined
-    std::vector<int> parts_;        // a present's rectangles for the page: x, y, width, height each
+    std::vector<int> parts_;  // a present's rectangles for the page: x, y, width, height each
 };
 
 }  // namespace web
