@@ -17,39 +17,7 @@ exe="$build/quorvex"
 caption="Quorvex - By Delmoro"
 [ -x "$exe" ] || { echo "missing $exe"; exit 1; }
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-wait_for() {
-  local deadline=$(( $(now_ms) + $1 * 1000 ))
-  shift
-  until "$@"; do [ "$(now_ms)" -lt "$deadline" ] || return 1; sleep 0.05; done
-}
-
-# start_display: a private X server and window manager; sets DISPLAY and xvfb_pid.
-start_display() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
-  xvfb_pid=$!
-  pids+=("$xvfb_pid")
-  wait_for 15 test -s "$work/display"
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  openbox --sm-disable >/dev/null 2>&1 &
-  pids+=("$!")
-  wait_for 15 wmctrl -m >/dev/null 2>&1
-}
-stop_display() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  pids=()
-}
+source "$(dirname "$0")/display.sh"
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # share SECONDS PID...: each process's processor time over that many seconds, as a percentage of a core.
@@ -73,7 +41,7 @@ for run in $(seq "$runs"); do
   "$exe" --pass-rate "$rate" 2>/dev/null &
   program=$!
   pids+=("$program")
-  wait_for 10 xdotool search --onlyvisible --name "^${caption}\$" >/dev/null
+  wait_for 10 xdotool search --onlyvisible --name "^${caption}\$" >/dev/null || { echo "no title window"; exit 1; }
   read -r title_program title_server < <(share 8 "$program" "$xvfb_pid")
   id="$(xdotool search --onlyvisible --name "^${caption}\$" | head -n 1)"
   read -r left top < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {l=$4} /Absolute upper-left Y/ {t=$4} END {print l, t}')

@@ -24,29 +24,10 @@ bench="$build/bench/quorvex_bench_sdl"
 caption="Quorvex - By Delmoro"
 for f in "$exe" "$bench"; do [ -x "$f" ] || { echo "missing $f (build with -DQUORVEX_BENCH=ON)"; exit 1; }; done
 
-work="$(mktemp -d)"
-xvfb_pid="" openbox_pid="" quorvex_pid=""
-cleanup() {
-  for pid in "$quorvex_pid" "$openbox_pid" "$xvfb_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/display.sh"
+quorvex_pid=""
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-wait_for() {
-  local deadline=$(( $(now_ms) + $1 * 1000 ))
-  shift
-  until "$@"; do [ "$(now_ms)" -lt "$deadline" ] || return 1; sleep 0.05; done
-}
-
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1200x24 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-wait_for 15 test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-openbox_pid=$!
-wait_for 15 wmctrl -m >/dev/null 2>&1
+start_display 1920x1200
 
 echo "== back-end per frame"
 "$bench" --benchmark_min_time=1 --benchmark_filter=-PacedPasses 2>/dev/null | grep -E "^(BM_|Benchmark|---)"
@@ -71,6 +52,7 @@ for run in $(seq "$runs"); do
   start_ns=$(date +%s%N)
   "$exe" 2>/dev/null &
   quorvex_pid=$!
+  pids+=("$quorvex_pid")
   until id="$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n 1)" && [ -n "$id" ]; do :; done
   shown_ns=$(date +%s%N)
   echo "run $run: $(( (shown_ns - start_ns) / 1000000 )) ms"
@@ -108,6 +90,7 @@ for pace in max 41000; do
   echo "== --pass-rate $pace: the program's processor time and the caption's figure"
   "$exe" --pass-rate "$pace" 2>/dev/null &
   quorvex_pid=$!
+  pids+=("$quorvex_pid")
   until id="$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n 1)" && [ -n "$id" ]; do :; done
   echo "title screen, its first 10 s (the introduction, then the button waiting): $(cpu_percent 10)"
   read -r left top < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {l=$4} /Absolute upper-left Y/ {t=$4} END {print l, t}')
