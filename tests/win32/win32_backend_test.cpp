@@ -998,11 +998,12 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
     EXPECT_FALSE(backend->fullScreen(window + 1)) << "no such window";
 
     // A late move right after the way back, as the window manager's late answer to the full screen
-    // before: the window is put back at its place once the switch has settled (half a second), and a
+    // before: the window is put back at its place and size once the switch has settled (half a second), and a
     // switch to full screen meanwhile (a storm of F11) keeps the place it is owed, not the corner the
     // move took it to. A move after the settle time is the player's: it stays, and is the way back's.
-    auto moveTo = [&](int left, int top) {
-        SetWindowPos(handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    auto moveTo = [&](int left, int top, int wide = 0, int high = 0) {
+        SetWindowPos(handle, nullptr, left, top, wide, high,
+                     (wide == 0 ? SWP_NOSIZE : 0) | SWP_NOZORDER | SWP_NOACTIVATE);
     };
     auto expectAt = [&](const char* when, const RECT& expected) {
         SCOPED_TRACE(when);
@@ -1024,9 +1025,9 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
     pump(200);
     backend->setFullScreen(window, false);
     pump(50);
-    moveTo(screen.left, screen.top);
+    moveTo(screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top);
     pump(800);
-    expectAt("a late move, the switch settled", placed);
+    expectAt("a late move and size, the switch settled", placed);
     RECT dragged = placed;
     OffsetRect(&dragged, -100, -50);
     moveTo(dragged.left, dragged.top);

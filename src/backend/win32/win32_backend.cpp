@@ -342,8 +342,8 @@ void Win32Backend::showInMode(Window& window, bool full) {
     InvalidateRect(window.handle, nullptr, FALSE);
 }
 
-// The way back has settled: a window that something moved meanwhile (a late answer of the window
-// manager) is put back at its place. From now on its place is the player's business.
+// The way back has settled: a window that something moved or resized meanwhile (a late answer of the
+// window manager) is put back at its place and size. From now on its place is the player's business.
 void Win32Backend::putBack(Window& window) {
     KillTimer(window.handle, kSettleTimer);
     if (!window.placeOwed || window.fullScreen) return;
@@ -356,9 +356,16 @@ void Win32Backend::putBack(Window& window) {
     // Both placements in the same coordinates: the difference is how far it was moved.
     const int dx = window.restore.rcNormalPosition.left - now.rcNormalPosition.left;
     const int dy = window.restore.rcNormalPosition.top - now.rcNormalPosition.top;
-    if (dx != 0 || dy != 0)
+    RECT client{};
+    GetClientRect(window.handle, &client);
+    if (client.right != window.width * window.scale || client.bottom != window.height * window.scale) {
+        // Given a size too (the window manager's late answer to full screen): its own size again.
+        const POINT topLeft{frame.left + dx, frame.top + dy};
+        resizeToScale(window, dpiOf(window.handle), &topLeft);
+    } else if (dx != 0 || dy != 0) {
         SetWindowPos(window.handle, nullptr, frame.left + dx, frame.top + dy, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void Win32Backend::setFullScreen(rt::WindowId id, bool on) {
