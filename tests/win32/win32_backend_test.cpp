@@ -997,6 +997,48 @@ TEST_F(Win32ScaleTest, FullScreenCoversTheMonitorWithTheImageAtTheFittingScaleCe
     EXPECT_FALSE(backend->fullScreen(window));
     EXPECT_FALSE(backend->fullScreen(window + 1)) << "no such window";
 
+    // A late move right after the way back, as the window manager's late answer to the full screen
+    // before: the window is put back at its place and size once the switch has settled (half a second), and a
+    // switch to full screen meanwhile (a storm of F11) keeps the place it is owed, not the corner the
+    // move took it to. A move after the settle time is the player's: it stays, and is the way back's.
+    auto moveTo = [&](int left, int top, int wide = 0, int high = 0) {
+        SetWindowPos(handle, nullptr, left, top, wide, high,
+                     (wide == 0 ? SWP_NOSIZE : 0) | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    auto expectAt = [&](const char* when, const RECT& expected) {
+        SCOPED_TRACE(when);
+        RECT now;
+        GetWindowRect(handle, &now);
+        EXPECT_TRUE(EqualRect(&now, &expected)) << now.left << " " << now.top << " " << now.right << " " << now.bottom;
+        EXPECT_FALSE(backend->fullScreen(window));
+    };
+    backend->setFullScreen(window, true);
+    pump(200);
+    backend->setFullScreen(window, false);
+    moveTo(screen.left, screen.top);
+    backend->setFullScreen(window, true);
+    pump(100);
+    backend->setFullScreen(window, false);
+    pump(800);
+    expectAt("full screen asked after a late move", placed);
+    backend->setFullScreen(window, true);
+    pump(200);
+    backend->setFullScreen(window, false);
+    pump(50);
+    moveTo(screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top);
+    pump(800);
+    expectAt("a late move and size, the switch settled", placed);
+    RECT dragged = placed;
+    OffsetRect(&dragged, -100, -50);
+    moveTo(dragged.left, dragged.top);
+    pump(800);
+    expectAt("the player's move", dragged);
+    backend->setFullScreen(window, true);
+    pump(200);
+    backend->setFullScreen(window, false);
+    pump(800);
+    expectAt("back from full screen after the player's move", dragged);
+
     // A window shown 3 times larger (larger than the screen) is shown in full screen at the scale that
     // fits, not at its own.
     open(3, true);

@@ -21,6 +21,10 @@ constexpr UINT kKeepFullScreen = WM_APP + 2;  // to a window in full screen that
 // How many times a window in full screen is put back over its monitor after something else has changed
 // its place or size, before the back-end leaves it where it was put.
 constexpr int kFullScreenReturns = 3;
+// How long after a way back to the window the window manager may still answer an earlier switch and
+// move it (seen under Wine: a move to the screen's corner, from a request of the full screen before).
+constexpr UINT kSettleMs = 500;
+constexpr UINT_PTR kSettleTimer = 1;  // the window's timer that ends the settle time
 #ifndef WM_DPICHANGED
 constexpr UINT WM_DPICHANGED = 0x02E0;
 #endif
@@ -193,6 +197,9 @@ void Win32Backend::onDpiChanged(Window& window, int dpi, const RECT& suggested) 
         InvalidateRect(window.handle, nullptr, FALSE);
         return;
     }
+    // Taken to a monitor of another DPI: its place is where it went, not one to be put back to.
+    window.placeOwed = false;
+    KillTimer(window.handle, kSettleTimer);
     const POINT topLeft{suggested.left, suggested.top};
     resizeToScale(window, dpi, &topLeft);
 }
@@ -302,12 +309,17 @@ void Win32Backend::showInMode(Window& window, bool full) {
     if (full) {
         // Borderless over the whole monitor it is on; where it was is kept for its way back.
         placeFirst(window);
-        window.restore.length = sizeof(window.restore);
-        GetWindowPlacement(window.handle, &window.restore);
-        window.restore.showCmd = SW_SHOWNORMAL;
+        // A way back that has not settled yet (a storm of F11) may have been moved by a late answer of
+        // the window manager: the place read before is still the one owed.
+        if (!window.placeOwed) {
+            window.restore.length = sizeof(window.restore);
+            GetWindowPlacement(window.handle, &window.restore);
+            window.restore.showCmd = SW_SHOWNORMAL;
+        }
         MONITORINFO monitor{};
         monitor.cbSize = sizeof(monitor);
         if (!GetMonitorInfoW(MonitorFromWindow(window.handle, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+        KillTimer(window.handle, kSettleTimer);  // the place stays owed for the next way back
         const RECT& area = monitor.rcMonitor;
         window.fullScreen = true;
         window.fullScreenReturns = kFullScreenReturns;
@@ -322,9 +334,38 @@ void Win32Backend::showInMode(Window& window, bool full) {
         resizeToScale(window, dpiOf(window.handle), nullptr);
         SetWindowPos(window.handle, nullptr, 0, 0, 0, 0,
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+        // Its place is owed until the switch has settled (putBack).
+        window.placeOwed = true;
+        SetTimer(window.handle, kSettleTimer, kSettleMs, nullptr);
     }
     window.showsImage = false;
     InvalidateRect(window.handle, nullptr, FALSE);
+}
+
+// The way back has settled: a window that something moved or resized meanwhile (a late answer of the
+// window manager) is put back at its place and size. From now on its place is the player's business.
+void Win32Backend::putBack(Window& window) {
+    KillTimer(window.handle, kSettleTimer);
+    if (!window.placeOwed || window.fullScreen) return;
+    window.placeOwed = false;
+    WINDOWPLACEMENT now{};
+    now.length = sizeof(now);
+    RECT frame{};
+    if (IsIconic(window.handle) || !GetWindowPlacement(window.handle, &now) || !GetWindowRect(window.handle, &frame))
+        return;
+    // Both placements in the same coordinates: the difference is how far it was moved.
+    const int dx = window.restore.rcNormalPosition.left - now.rcNormalPosition.left;
+    const int dy = window.restore.rcNormalPosition.top - now.rcNormalPosition.top;
+    RECT client{};
+    GetClientRect(window.handle, &client);
+    if (client.right != window.width * window.scale || client.bottom != window.height * window.scale) {
+        // Given a size too (the window manager's late answer to full screen): its own size again.
+        const POINT topLeft{frame.left + dx, frame.top + dy};
+        resizeToScale(window, dpiOf(window.handle), &topLeft);
+    } else if (dx != 0 || dy != 0) {
+        SetWindowPos(window.handle, nullptr, frame.left + dx, frame.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void Win32Backend::setFullScreen(rt::WindowId id, bool on) {
@@ -476,6 +517,10 @@ LRESULT Win32Backend::onMessage(Window& window, UINT message, WPARAM wParam, LPA
                 !coversItsMonitor(window.handle))
                 PostMessageW(window.handle, kKeepFullScreen, 0, 0);
             break;
+        case WM_TIMER:
+            if (wParam != kSettleTimer) break;
+            putBack(window);
+            return 0;
         case kKeepFullScreen:
             if (window.fullScreen && window.fullScreenReturns > 0 && !IsIconic(window.handle) &&
                 !coversItsMonitor(window.handle)) {

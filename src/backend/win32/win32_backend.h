@@ -96,6 +96,9 @@ private:
         bool fullScreen = false;
         WINDOWPLACEMENT restore{};
         int fullScreenReturns = 0;  // how many more times it is put back over its monitor
+        // Back in the window, until the switch has settled: `restore` is the place it is owed, kept for a
+        // switch to full screen meanwhile and put back at the end (putBack).
+        bool placeOwed = false;
     };
     void release();  // everything the constructor acquired; once
     static LRESULT CALLBACK windowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
@@ -112,6 +115,7 @@ private:
     static backend::Placement placementOf(const Window& window);
     void placeFirst(Window& window);  // centred on its screen's work area, before it first shows
     void showInMode(Window& window, bool full);
+    void putBack(Window& window);  // once the way back to the window has settled
     void post(const rt::Event& event) { pending_.push_back(event); }
     // Reads the game controllers; what changed goes as pad events for the window of ours that has the
     // keyboard focus, or the question in front, or none (0).
