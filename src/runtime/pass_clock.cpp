@@ -47,15 +47,19 @@ std::uint64_t PassClock::takeOrBorrow(std::uint64_t nowMs) {
     return passMs_;
 }
 
-// The passes of milliseconds slept through come one by one without reading the clock each time (on some
-// platforms a reading costs more than a pass), but now and then it is read: when the clock has moved on
-// meanwhile (a slow machine, the process held up), the rest are made at the clock's time as a stall's
-// are, up to kCatchUpMs' worth, so that the loops' time never falls behind.
-std::optional<std::uint64_t> PassClock::madeUpPass() {
-    if (lagMs_ == 0) return std::nullopt;
-    if (++madeUpSinceReading_ >= kMadeUpPassesPerReading) {
-        madeUpSinceReading_ = 0;
+// Passes that only count come one by one without reading the clock each time (on some platforms a
+// reading costs more than a pass): those made up for milliseconds slept through, and those of the
+// clock's own millisecond while the loop has said it only counts. Now and then the clock is read: when
+// it has moved on meanwhile (a slow machine, the process held up), the made-up passes left are made at
+// the clock's time as a stall's are, up to kCatchUpMs' worth, so that the loops' time never falls
+// behind; a counting pass of the clock's millisecond goes on at the new reading.
+std::optional<std::uint64_t> PassClock::countingPass() {
+    const bool counting = lagMs_ > 0 || (countingAtClock_ && passMs_ == clockMs_ && passMs_ < quietUntilMs_);
+    if (!counting) return std::nullopt;
+    if (++passesSinceReading_ >= kCountingPassesPerReading) {
+        passesSinceReading_ = 0;
         const std::uint64_t now = platform_.monotonicMs();
+        if (lagMs_ == 0 && now != clockMs_) return std::nullopt;
         if (now > clockMs_ + 1) {
             quietUntilMs_ = std::min(quietUntilMs_, passMs_);
             lagMs_ = 0;
@@ -63,16 +67,21 @@ std::optional<std::uint64_t> PassClock::madeUpPass() {
         }
     }
     const std::optional<std::uint64_t> pass = take(clockMs_);
-    if (pass) lagMs_ = clockMs_ - *pass;
+    if (pass) {
+        lagMs_ = clockMs_ - *pass;
+        countedSinceReading_ = true;
+    }
     return pass;
 }
 
 PassClock::Pass PassClock::next(std::uint64_t nextTimerMs) {
     bool waited = false;
-    std::optional<std::uint64_t> pass = madeUpPass();
+    std::optional<std::uint64_t> pass = countingPass();
     if (!pass) {
         std::uint64_t now = platform_.monotonicMs();
-        madeUpSinceReading_ = 0;
+        passesSinceReading_ = 0;
+        countedSinceReading_ = false;
+        countingAtClock_ = true;
         pass = take(now);
         if (!pass) {
             waited = true;
@@ -85,7 +94,8 @@ PassClock::Pass PassClock::next(std::uint64_t nextTimerMs) {
         clockMs_ = now;
         lagMs_ = now - *pass;
         // The time the made-up passes read: the counter at this reading, less how far each is behind it.
-        if (lagMs_ > 0) tickAtClock_ = platform_.tickCount();
+        tickAtClockRead_ = lagMs_ > 0;
+        if (tickAtClockRead_) tickAtClock_ = platform_.tickCount();
     }
     // A millisecond's passes run back to back in a few microseconds: the platform's events are read by
     // the first of them, or by the pass that a wait ended.
@@ -95,7 +105,18 @@ PassClock::Pass PassClock::next(std::uint64_t nextTimerMs) {
 }
 
 std::uint32_t PassClock::readTickCount() {
-    std::uint32_t tick = lagMs_ > 0 ? tickAtClock_ - static_cast<std::uint32_t>(lagMs_) : platform_.tickCount();
+    std::uint32_t tick;
+    if (lagMs_ > 0 || countedSinceReading_) {
+        // A counting pass reads the counter of the last reading (read once, when first needed): in its
+        // loop's quiet, nothing is due before a later millisecond, which a reading will show.
+        if (!tickAtClockRead_) {
+            tickAtClock_ = platform_.tickCount();
+            tickAtClockRead_ = true;
+        }
+        tick = tickAtClock_ - static_cast<std::uint32_t>(lagMs_);
+    } else {
+        tick = platform_.tickCount();
+    }
     // The time read never goes back. A pass made for a millisecond slept through reads that millisecond,
     // but the clock goes on meanwhile: a frame that took a millisecond has already read a later one, and
     // a loop that compares readings would take the step back for a wait that wrapped round. Compared on
@@ -110,11 +131,15 @@ void PassClock::nothingDueFor(std::uint64_t ms) { quietUntilMs_ = clockMs_ - lag
 void PassClock::leaveLoops() {
     quietUntilMs_ = 0;
     lagMs_ = 0;
+    countedSinceReading_ = false;
+    countingAtClock_ = false;  // the clock has gone on meanwhile: the next pass reads it
 }
 
 void PassClock::restart() {
     started_ = false;
     lagMs_ = 0;
+    countedSinceReading_ = false;
+    countingAtClock_ = false;  // the clock has gone on meanwhile: the next pass reads it
 }
 
 }  // namespace rt

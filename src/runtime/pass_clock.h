@@ -26,9 +26,9 @@ namespace rt {
 class PassClock {
 public:
     static constexpr std::uint64_t kCatchUpMs = 20;
-    // Passes made up for milliseconds slept through between two readings of the clock: enough that
-    // reading it costs next to nothing, few enough that a slow machine soon sees it is behind.
-    static constexpr int kMadeUpPassesPerReading = 256;
+    // Passes that only count between two readings of the clock: enough that reading it costs next to
+    // nothing, few enough that a slow machine soon sees it is behind.
+    static constexpr int kCountingPassesPerReading = 256;
 
     PassClock(PlatformClock& platform, std::uint32_t passesPerSecond);
 
@@ -63,17 +63,20 @@ private:
     // As take, after a wait: when none is left (an event ended the wait before the millisecond did),
     // one at `nowMs` borrowed from the milliseconds to come (at most one millisecond's share).
     std::uint64_t takeOrBorrow(std::uint64_t nowMs);
-    std::optional<std::uint64_t> madeUpPass();
+    std::optional<std::uint64_t> countingPass();
 
     PlatformClock& platform_;
     std::int64_t perMs_;        // thousandths of a pass granted each millisecond: N
     std::int64_t credit_ = 0;   // thousandths of a pass not yet taken; below 0 while borrowing
     std::uint64_t passMs_ = 0;  // the millisecond whose share is being taken
     bool started_ = false;
-    std::uint64_t clockMs_ = 0;      // the clock's last reading
-    std::uint64_t lagMs_ = 0;        // how far the running pass's millisecond is behind that reading
-    std::uint32_t tickAtClock_ = 0;  // the counter at that reading, while passes lag behind it
-    int madeUpSinceReading_ = 0;
+    std::uint64_t clockMs_ = 0;         // the clock's last reading
+    std::uint64_t lagMs_ = 0;           // how far the running pass's millisecond is behind that reading
+    std::uint32_t tickAtClock_ = 0;     // the counter at that reading, for the passes that only count
+    bool tickAtClockRead_ = false;      // tickAtClock_ belongs to the last reading
+    bool countedSinceReading_ = false;  // a pass of the reading's millisecond has been a counting one
+    bool countingAtClock_ = false;      // the last reading still stands for a loop's counting passes
+    int passesSinceReading_ = 0;
     std::uint64_t lastLookMs_ = UINT64_MAX;      // when a pass last looked at the platform's events
     std::optional<std::uint32_t> lastTickRead_;  // the latest time a pass has read
     std::uint64_t quietUntilMs_ = 0;             // the running loop has nothing to do before then

@@ -18,9 +18,16 @@ struct FakeClock : rt::PlatformClock {
     std::uint32_t tickBase = 5000;
     std::vector<std::uint64_t> waits;  // each wait's deadline
     std::optional<std::uint64_t> eventAt;
+    int readings = 0;  // of either counter
 
-    std::uint64_t monotonicMs() override { return now; }
-    std::uint32_t tickCount() override { return tickBase + static_cast<std::uint32_t>(now); }
+    std::uint64_t monotonicMs() override {
+        ++readings;
+        return now;
+    }
+    std::uint32_t tickCount() override {
+        ++readings;
+        return tickBase + static_cast<std::uint32_t>(now);
+    }
     void waitForEvent(std::uint64_t untilMs) override {
         waits.push_back(untilMs);
         if (eventAt && *eventAt < untilMs) {
@@ -111,6 +118,26 @@ TEST_F(PassClockTest, EventsInTheQuietDoNotStarveTheCount) {
         std::count_if(all.begin(), all.end(), [](std::uint64_t ms) { return ms >= 101 && ms < 1101; });
     EXPECT_NEAR(static_cast<double>(inSecond), 2000.0, 2.0);
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+}
+
+TEST_F(PassClockTest, PassesThatOnlyCountLeaveTheClockAloneUntilALoopOutsideMovesIt) {
+    rt::PassClock pace40(clock, 40'000);  // forty passes a millisecond
+    pace40.next(kNoTimer);                // the frame's pass, at 100
+    pace40.nothingDueFor(11);
+    clock.readings = 0;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(pace40.next(kNoTimer).ms, 100u);
+        EXPECT_EQ(pace40.readTickCount() - clock.tickBase, 100u);
+    }
+    EXPECT_LE(clock.readings, 2) << "the rest of the frame's millisecond, all counting";
+    // The system's own loop runs in a pass (a question, a pause's look) while the clock goes on: the
+    // pass after it reads the clock, although the loop's quiet, put back, still stands.
+    const std::uint64_t quiet = pace40.quietUntil();
+    pace40.leaveLoops();
+    clock.now = 1100;
+    pace40.setQuietUntil(quiet);
+    EXPECT_EQ(pace40.next(kNoTimer).ms, 1100u);
+    EXPECT_EQ(pace40.readTickCount() - clock.tickBase, 1100u);
 }
 
 TEST_F(PassClockTest, WhatThePassesReadGoesOnThroughTheCountersWrap) {
