@@ -2,7 +2,8 @@
 //   - the first frame's time from navigation (the page served from the loopback);
 //   - the program's size (quorvex.wasm, as served and gzip-compressed);
 //   - during 10 s of play: the frames' spacing (median, 95th percentile) and how busy the page's main
-//     thread is (the browser's own count of its tasks' time);
+//     thread is (the browser's own count of its tasks' time, which grows while other programs hold the
+//     processor), and the processor time that thread took (Linux's /proc: the figure to compare runs by);
 //   - the same on a processor slowed four times (Chromium's CPU throttling), in a page of its own.
 // Given several sites (say, the build of two commits), it measures them in turn, each `--runs` times,
 // and prints their figures side by side. With --profile, a sampling profile of the slowed play says
@@ -31,6 +32,25 @@ for (const site of sites) {
 }
 
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((sorted.length * p) / 100))];
+
+// The processor time of the renderers' main threads so far, in seconds (Linux's /proc): a figure that,
+// unlike the browser's count of its tasks' time, does not grow when other programs hold the processor.
+async function rendererMainSeconds() {
+  const { processInfo } = await browserCdp.send('SystemInfo.getProcessInfo');
+  let ticks = 0;
+  for (const { type, id } of processInfo) {
+    if (type !== 'renderer') continue;
+    try {
+      // The main thread is the process's first (its thread id is the process's).
+      const stat = readFileSync(`/proc/${id}/task/${id}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]); // utime and stime
+    } catch {
+      // a renderer that ended meanwhile
+    }
+  }
+  return ticks / 100; // USER_HZ
+}
 
 // A page of the site, through the intro into play; `throttle`: how many times slower its processor runs.
 async function intoPlay(browser, url, throttle) {
@@ -61,7 +81,7 @@ async function intoPlay(browser, url, throttle) {
 async function play(page, cdp, withProfile) {
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const [busy0, t0] = [await busy(), await page.evaluate(() => performance.now())];
+  const [busy0, cpu0, t0] = [await busy(), await rendererMainSeconds(), await page.evaluate(() => performance.now())];
   let samples = null;
   if (withProfile) {
     await page.waitForTimeout(5000);
@@ -73,7 +93,7 @@ async function play(page, cdp, withProfile) {
   } else {
     await page.waitForTimeout(10000);
   }
-  const [busy1, t1] = [await busy(), await page.evaluate(() => performance.now())];
+  const [busy1, cpu1, t1] = [await busy(), await rendererMainSeconds(), await page.evaluate(() => performance.now())];
   const gaps = await page.evaluate(([from, to]) => {
     const times = QuorvexPage.presents.filter((t) => t >= from && t <= to);
     return times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
@@ -86,6 +106,7 @@ async function play(page, cdp, withProfile) {
     mean: inPlay.reduce((a, b) => a + b, 0) / inPlay.length,
     busy: (100 * (busy1 - busy0)) / ((t1 - t0) / 1000),
     busyPerFrame: (1000 * (busy1 - busy0)) / (gaps.length + 1),
+    cpu: (100 * (cpu1 - cpu0)) / ((t1 - t0) / 1000),
     samples,
   };
 }
@@ -118,6 +139,7 @@ function whereTimeGoes(profile) {
 }
 
 const browser = await launch();
+const browserCdp = await browser.newBrowserCDPSession();
 const servers = await Promise.all(sites.map((site) => serve(site)));
 const rows = [];
 try {
@@ -133,10 +155,10 @@ try {
       console.log(`run ${run}, ${site}: first frame ${normal.first.toFixed(0)} ms after navigation`);
       console.log(`  play, 10 s: ${plain.frames} frames, ${plain.median.toFixed(1)} ms apart (median), p95 ` +
         `${plain.p95.toFixed(1)} ms, mean ${plain.mean.toFixed(2)} ms in play; main thread busy ` +
-        `${plain.busy.toFixed(1)} %, ${plain.busyPerFrame.toFixed(2)} ms a frame`);
+        `${plain.busy.toFixed(1)} %, ${plain.busyPerFrame.toFixed(2)} ms a frame; its processor time ${plain.cpu.toFixed(1)} %`);
       console.log(`  slowed 4x, 10 s: ${slow.frames} frames, ${slow.median.toFixed(1)} ms apart (median), p95 ` +
         `${slow.p95.toFixed(1)} ms, mean ${slow.mean.toFixed(2)} ms in play; main thread busy ` +
-        `${slow.busy.toFixed(1)} %, ${slow.busyPerFrame.toFixed(2)} ms a frame`);
+        `${slow.busy.toFixed(1)} %, ${slow.busyPerFrame.toFixed(2)} ms a frame; its processor time ${slow.cpu.toFixed(1)} %`);
       if (slow.samples) whereTimeGoes(slow.samples);
     }
   }
@@ -147,6 +169,6 @@ try {
 
 // Side by side: each site's runs.
 const f = (x) => x.toFixed(1).padStart(6);
-console.log('\nsite / run                               busy %  | slowed 4x: median   p95  busy %');
+console.log('\nsite / run                               busy %   cpu %  | slowed 4x: median   p95  busy %   cpu %');
 for (const r of rows)
-  console.log(`${`${r.site} #${r.run}`.padEnd(40)} ${f(r.plain.busy)}  |            ${f(r.slow.median)} ${f(r.slow.p95)} ${f(r.slow.busy)}`);
+  console.log(`${`${r.site} #${r.run}`.padEnd(40)} ${f(r.plain.busy)}  ${f(r.plain.cpu)}  |            ${f(r.slow.median)} ${f(r.slow.p95)} ${f(r.slow.busy)}  ${f(r.slow.cpu)}`);

@@ -161,6 +161,24 @@ bool Form::controlsOver(const Rect& part) const {
     return false;
 }
 
+namespace {
+
+// Whether two rows of pixels differ, compared eight pixels at a time: a fixed block that the compiler
+// turns into vector instructions (a library's memcmp goes byte by byte on some platforms).
+bool rowsDiffer(const Pixel* a, const Pixel* b, int count) {
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        Pixel differing = 0;
+        for (int k = 0; k < 8; ++k) differing |= a[x + k] ^ b[x + k];
+        if (differing != 0) return true;
+    }
+    for (; x < count; ++x)
+        if (a[x] != b[x]) return true;
+    return false;
+}
+
+}  // namespace
+
 void Form::composePart(const Rect& wanted, std::vector<Rect>& changed) {
     const Rect part =
         Rect::clipped(wanted.left, wanted.top, wanted.width, wanted.height, layout_.clientWidth, layout_.clientHeight);
@@ -184,7 +202,7 @@ void Form::composePart(const Rect& wanted, std::vector<Rect>& changed) {
         if (y < part.top + part.height) {
             const Pixel* next = &from->at(fromLeft, fromTop + (y - part.top));
             Pixel* shown = &screen_.at(part.left, y);
-            differs = std::memcmp(shown, next, bytes) != 0;
+            differs = rowsDiffer(shown, next, part.width);
             if (differs) std::memcpy(shown, next, bytes);
         }
         if (differs && bandTop < 0) bandTop = y;
