@@ -1,5 +1,6 @@
 #include "runtime/form.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/runtime.h"
@@ -163,14 +164,15 @@ bool Form::controlsOver(const Rect& part) const {
 
 namespace {
 
-// Whether two rows of pixels differ, compared eight pixels at a time: a fixed block that the compiler
-// turns into vector instructions (a library's memcmp goes byte by byte on some platforms).
+// Whether two rows of pixels differ, compared 32 bytes at a time in 64-bit words, without a branch
+// between them (a library's memcmp goes byte by byte on some platforms).
 bool rowsDiffer(const Pixel* a, const Pixel* b, int count) {
     int x = 0;
     for (; x + 8 <= count; x += 8) {
-        Pixel differing = 0;
-        for (int k = 0; k < 8; ++k) differing |= a[x + k] ^ b[x + k];
-        if (differing != 0) return true;
+        std::uint64_t wa[4], wb[4];
+        std::memcpy(wa, a + x, sizeof wa);
+        std::memcpy(wb, b + x, sizeof wb);
+        if (((wa[0] ^ wb[0]) | (wa[1] ^ wb[1]) | (wa[2] ^ wb[2]) | (wa[3] ^ wb[3])) != 0) return true;
     }
     for (; x < count; ++x)
         if (a[x] != b[x]) return true;
