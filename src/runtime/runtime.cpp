@@ -77,7 +77,7 @@ int Runtime::run(const std::function<void()>& main) {
     try {
         main();
         while (anyFormLoaded()) {
-            backend_.waitForEvent(nextTimerDue());
+            backend_.waitForEvent(timersDue().wake);
             pump();
         }
     } catch (const EndProgram&) {
@@ -136,7 +136,8 @@ void Runtime::doEvents() {
         pump();
         return;
     }
-    const PassClock::Pass pass = passClock_->next(nextTimerDue());
+    TimersDue due = timersDue();
+    const PassClock::Pass pass = passClock_->next(due.wake);
     // What a loop run by a handler says of itself is not said of this one.
     const std::uint64_t quietUntil = passClock_->quietUntil();
     if (pass.looksAtEvents) {
@@ -146,7 +147,9 @@ void Runtime::doEvents() {
             return;  // the pass that paused ends here; the next one starts afresh
         }
     }
-    dispatchTimers(pass.ms);
+    // Most passes find no timer due, and the one look at the timers serves both questions (a timer that
+    // an event's handler enables or loads falls due an interval on, never in this pass).
+    if (due.first <= pass.ms) dispatchTimers(pass.ms);
     passClock_->setQuietUntil(quietUntil);
     presentInvalidated();
 }
@@ -248,14 +251,18 @@ void Runtime::dispatchTimers(std::uint64_t now) {
     }
 }
 
-std::uint64_t Runtime::nextTimerDue() const {
-    std::uint64_t next = kWaitForever;
+Runtime::TimersDue Runtime::timersDue() const {
+    TimersDue due{kWaitForever, kWaitForever};
     for (const Form* form : forms_) {
         if (!form->isLoaded()) continue;
-        for (const Timer* timer : form->timers())
-            if (timer->Enabled() && !timer->inHandler() && timer->Interval() > 0) next = std::min(next, timer->dueAt());
+        for (const Timer* timer : form->timers()) {
+            if (!timer->Enabled() || timer->Interval() <= 0) continue;
+            due.first = std::min(due.first, timer->dueAt());
+            // A timer whose handler runs drops its ticks: due, but nothing to wake for.
+            if (!timer->inHandler()) due.wake = std::min(due.wake, timer->dueAt());
+        }
     }
-    return next;
+    return due;
 }
 
 void Runtime::presentInvalidated() {
@@ -287,7 +294,7 @@ int Runtime::msgBox(const std::string& prompt, int style, const std::string& tit
     // only from the next event or timer tick on.
     presentInvalidated();
     while (answer() == 0) {
-        backend_.waitForEvent(nextTimerDue());
+        backend_.waitForEvent(timersDue().wake);
         pump();
     }
     return answer();

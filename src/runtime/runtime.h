@@ -103,7 +103,11 @@ private:
     void reportError(const RuntimeError& error) noexcept;  // a line on standard error, then the box if it can
     void reportOutOfMemory() noexcept;
     void closeEverything();
-    std::uint64_t nextTimerDue() const;
+    struct TimersDue {
+        std::uint64_t first;  // the earliest a timer falls due (kWaitForever: none)
+        std::uint64_t wake;   // the same of those whose handler is not running: a wait ends then
+    };
+    TimersDue timersDue() const;
     Form* formOf(WindowId window) const;
 
     // The pause (runtime_pause.cpp).

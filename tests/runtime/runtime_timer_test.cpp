@@ -77,6 +77,20 @@ TEST_F(TimerTest, TickDueWhileItsHandlerRunsIsDroppedNotQueuedNorNested) {
     EXPECT_EQ(readyTicks, (std::vector<std::uint64_t>{1000, 4000}));
 }
 
+// At a pass rate the same, although a pass waits for no timer whose handler runs.
+TEST_F(TimerTest, AtAPassRateATickDueWhileItsHandlerRunsIsDroppedToo) {
+    backend.msPerPump = 0;
+    runtime.setPassRate(1000);  // one pass a millisecond
+    ready.onTick = [&] {
+        readyTicks.push_back(backend.now());
+        if (readyTicks.size() == 1)
+            while (backend.now() < 2500) rt::DoEvents();  // the handler's own loop, 1000 -> 2500
+    };
+    form.Show();
+    while (readyTicks.size() < 2) runtime.doEvents();
+    EXPECT_EQ(readyTicks, (std::vector<std::uint64_t>{1000, 3000}));
+}
+
 TEST_F(TimerTest, SwitchingOnARunningTimerDoesNotRestartIt) {
     form.Show();
     pumpAt(600);
