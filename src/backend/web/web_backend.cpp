@@ -59,8 +59,11 @@ constexpr std::uint64_t kYieldEveryMs = 4;
 constexpr std::size_t kMaxCached = 256;
 constexpr std::size_t kMaxLineBytes = 512 * 1024;
 
-// The runtime's 0x00RRGGBB as the canvas's bytes R, G, B, A (a little-endian word 0xAABBGGRR).
-std::uint32_t pageWord(rt::Pixel pixel) { return 0xFF000000u | __builtin_bswap32(pixel << 8); }
+// The runtime's 0x00RRGGBB as the canvas's bytes R, G, B, A (a little-endian word 0xAABBGGRR), in
+// shifts and masks that the compiler does four pixels at a time.
+std::uint32_t pageWord(rt::Pixel pixel) {
+    return 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
 
 // The faces the system names, as the page ships them: the stand-ins the desktop takes, and Liberation
 // Sans for any other.
