@@ -102,7 +102,6 @@ const QuorvexPage = (() => {
   // A control of the page's own (a button that Tab took the player to) has the keyboard.
   const onPageControl = () => document.activeElement instanceof HTMLButtonElement;
 
-  // Keys go to the program as they are, F11 and Alt+Enter included (what they do is the program's).
   // A key is held while any of its holders holds it (the keyboard, 'key', or a finger on the touch
   // controls); its press goes to the window shown, its release to the window that took the press.
   function pressKey(key, holder, repeat = false, modifiers = 0) {
@@ -296,6 +295,7 @@ const QuorvexPage = (() => {
     if (!handheld())
       return full ? [stage.clientWidth, stage.clientHeight] : [root.clientWidth - 16, window.innerHeight - 96];
     const style = getComputedStyle(stage);
+    // Less the frame's border (2 px a side) and its caption bar (20 px).
     let w = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 4;
     let h = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - 4 - 20;
     const parts = [...stage.querySelectorAll('.touch > *')];
@@ -313,7 +313,7 @@ const QuorvexPage = (() => {
     for (const win of windows.values()) {
       const most = Math.min((roomW * ratio) / win.width, (roomH * ratio) / win.height);
       let scale = Math.max(1, Math.floor(most));
-      if (handheld() && (scale > most || scale < 0.9 * most)) scale = Math.max(most, 0.25);
+      if (handheld() && (scale > most || scale < 0.9 * most)) scale = Math.max(most, 0.25); // never nothing
       win.canvas.style.width = `${Math.floor(win.width * scale) / ratio}px`;
       win.canvas.style.height = `${Math.floor(win.height * scale) / ratio}px`;
     }

@@ -81,7 +81,7 @@
     const key = keyAt(e.target);
     if (!key) return;
     // No mouse events follow (no focus taken from the game), and the finger is not held by the button
-    // it came down on: the events of its moves go to whatever is under it.
+    // it came down on; where it goes is looked up from its place (elementFromPoint) as it moves.
     e.preventDefault();
     e.target.releasePointerCapture?.(e.pointerId);
     fingers.set(e.pointerId, { key: 0, repeat: 0 });
