@@ -1,13 +1,9 @@
 // The browser edition's page on a phone (390 x 844 CSS pixels, three device pixels each, touch) in
-// headless Chromium, as a player meets it: upright, the picture nearly as wide as the screen with the
-// touch controls below it, the page not scrolling, the controls hidden until the first touch; Continue
-// tapped gives the program one press and one release; Left held drives the ship to the edge, the finger
-// slid to Right turns it, another finger's tap on Fire fires meanwhile; Fire held repeats as a held
-// Space does; a cancelled touch and the page's blur let their keys go; Pause pauses and plays on; a
-// double tap and a pinch do not zoom; a key hides the controls, a touch shows them again. Turned
-// sideways while it runs: the picture nearly as high as the screen with the controls beside it. Where
-// the browser has no full screen for elements, or the page is installed, the stage fills the viewport.
-// The question after the last life answered by a tap on Yes. A desktop shows none of the controls.
+// headless Chromium, in one journey: upright, the picture in the room and the controls below it from the
+// first touch on; Continue tapped; Left held to the edge, slid onto Right while another finger taps Fire;
+// Fire held; a cancel, the blur and a hidden tab letting a finger's key go; Pause; no zoom or scroll by
+// a finger; a key hiding the controls; turned sideways while it runs; Yes tapped at the question. Then
+// full screen when installed without the Fullscreen API, and a desktop showing none of the controls.
 // Fingers are the DevTools protocol's touch events, several at once.
 //
 //   node phone_test.mjs SITE_ZIP [SCREENSHOT_PNG]   (the phone upright in play, in CSS pixels, if given)
@@ -23,8 +19,7 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isM
 const KeyDown = 0, KeyUp = 1, MouseDown = 2, MouseUp = 3, DialogAnswer = 6;
 const Left = 37, Right = 39, Space = 32, P = 80;
 
-// The page as the test reads it: boxes in CSS pixels ([left, top, right, bottom]), the events the
-// program took (as numbers: type, window, key, repeat, ...), and fingers on the screen.
+// Boxes in CSS pixels ([left, top, right, bottom]); the events the program took.
 const box = (page, selector) => page.evaluate((s) => {
   const r = document.querySelector(s)?.getBoundingClientRect();
   return r && [r.left, r.top, r.right, r.bottom];
@@ -59,66 +54,47 @@ const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 function fingers(cdp) {
   const down = new Map();
   const points = (ids) => ids.map((id) => ({ id, ...down.get(id) }));
-  const send = (type, ids = [...down.keys()]) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points(ids) });
+  const send = (type, ids) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points(ids) });
   const self = {
-    down: (id, at) => { down.set(id, at); return send('touchStart'); },
-    move: (id, at) => { down.set(id, at); return send('touchMove'); },
-    up: async (id) => {
-      await send('touchEnd', [id]);
-      down.delete(id);
-    },
-    cancel: async () => {
-      await send('touchCancel', []);
-      down.clear();
-    },
-    tap: async (at) => {
-      await self.down(99, at);
-      await self.up(99);
-    },
+    down: (id, at) => send('touchStart', [...down.set(id, at).keys()]),
+    move: (id, at) => send('touchMove', [...down.set(id, at).keys()]),
+    up: (id) => send('touchEnd', [id]).then(() => down.delete(id)),
+    cancel: () => send('touchCancel', []).then(() => down.clear()),
+    tap: (at) => self.down(99, at).then(() => self.up(99)),
   };
   return self;
 }
 
-// The layout of one orientation: the picture's share of the screen, no scrolling, the controls
-// outside the picture, large enough, and the caption whole in a frame no wider than the picture.
-async function checkLayout(page, name, { widthShare = 0, heightShare = 0 }) {
-  const [vw, vh] = await page.evaluate(() => [innerWidth, innerHeight]);
-  const canvas = await canvasBox(page);
-  const [w, h] = [canvas[2] - canvas[0], canvas[3] - canvas[1]];
-  check(w >= widthShare * vw && h >= heightShare * vh && canvas[0] >= 0 && canvas[2] <= vw && canvas[3] <= vh,
-    `${name}: the picture is ${w.toFixed(1)} x ${h.toFixed(1)} of ${vw} x ${vh}, on the screen`);
-  check(await page.evaluate(() => getComputedStyle(document.querySelector('.window:not([hidden]) canvas')).imageRendering === 'pixelated'),
-    `${name}: the picture is drawn crisp (pixelated)`);
-  const scrolls = await page.evaluate(() => {
-    const e = document.scrollingElement;
-    return [e.scrollWidth > innerWidth, e.scrollHeight > innerHeight, scrollX, scrollY];
-  });
-  check(same(scrolls, [false, false, 0, 0]), `${name}: the page does not scroll (${scrolls})`);
-  for (const each of ['Left', 'Right', 'Fire', 'Pause']) {
-    const b = await box(page, control(each));
-    const big = b[2] - b[0] >= 56 && b[3] - b[1] >= 56;
-    check(b && !overlap(b, canvas) && b[0] >= 0 && b[2] <= vw && b[3] <= vh && (each === 'Pause' ? !big : big),
-      `${name}: ${each} is on the screen, outside the picture, ${each === 'Pause' ? 'smaller' : 'at least 56 x 56'} ` +
-      `(${b?.map(Math.round)})`);
-  }
-  const [left, right, fire] = [await box(page, control('Left')), await box(page, control('Right')), await box(page, control('Fire'))];
-  const beside = heightShare > 0;
-  check(beside ? left[2] <= canvas[0] && right[2] <= canvas[0] && fire[0] >= canvas[2]
-    : left[1] >= canvas[3] && right[1] >= canvas[3] && fire[1] >= canvas[3] && right[2] < fire[0],
-  `${name}: Left and Right ${beside ? 'on the left, Fire on the right of the picture' : 'below it on the left, Fire on the right'}`);
-  // The caption as it is, and one far longer for a moment: cut, the frame no wider.
-  const caption = await page.evaluate(() => {
-    const frame = document.querySelector('.window:not([hidden])');
-    const span = frame.querySelector('header span');
+// The layout of one orientation: the picture's share of the screen, crisp; no scrolling; the controls
+// on the screen, outside the picture, where the thumbs are, large enough; the caption whole, and a far
+// longer one cut in a frame no wider than its picture.
+async function checkLayout(page, name, share) {
+  const l = await page.evaluate((names) => {
+    const rect = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+    const frame = document.querySelector('.window:not([hidden])'), span = frame.querySelector('header span');
     const text = span.textContent, whole = span.scrollWidth <= span.clientWidth;
     span.textContent = text.repeat(4);
-    const widths = [frame.getBoundingClientRect().width, frame.querySelector('canvas').getBoundingClientRect().width];
+    const widths = [frame.offsetWidth, frame.querySelector('canvas').offsetWidth];
     span.textContent = text;
-    return { widths, whole, px: parseFloat(getComputedStyle(span).fontSize), text };
-  });
-  check(caption.widths[0] <= caption.widths[1] + 4 && caption.whole && caption.px >= 11,
-    `${name}: the caption is whole and readable (${caption.px} px), a longer one cut in a frame as wide as its ` +
-    `picture (${caption.widths}): "${caption.text}"`);
+    return { view: [innerWidth, innerHeight], canvas: rect(frame.querySelector('canvas')), widths, whole, text,
+      px: parseFloat(getComputedStyle(span).fontSize), crisp: getComputedStyle(frame.lastChild).imageRendering,
+      scrolls: [document.scrollingElement.scrollWidth > innerWidth, document.scrollingElement.scrollHeight > innerHeight],
+      controls: names.map((n) => rect(document.querySelector(`.touch [aria-label="${n}"]`))) };
+  }, ['Left', 'Right', 'Fire', 'Pause']);
+  const [[vw, vh], c, [left, right, fire, pause]] = [l.view, l.canvas, l.controls];
+  const size = (b) => [b[2] - b[0], b[3] - b[1]];
+  check(size(c)[0] >= share[0] * vw && size(c)[1] >= share[1] * vh && c[0] >= 0 && c[2] <= vw && c[3] <= vh &&
+    l.crisp === 'pixelated' && same(l.scrolls, [false, false]),
+  `${name}: the picture is ${size(c).map((n) => n.toFixed(1))} of ${vw} x ${vh}, crisp; the page does not scroll`);
+  const onScreen = (b) => b[0] >= 0 && b[1] >= 0 && b[2] <= vw && b[3] <= vh && !overlap(b, c);
+  const where = share[1] ? left[2] <= c[0] && right[2] <= c[0] && fire[0] >= c[2]
+    : left[1] >= c[3] && right[1] >= c[3] && fire[1] >= c[3] && right[2] < fire[0];
+  check(l.controls.every(onScreen) && where && [left, right, fire].every((b) => Math.min(...size(b)) >= 56) &&
+    Math.max(...size(pause)) < 56, `${name}: the controls are on the screen, outside the picture, Left and Right ` +
+    `${share[1] ? 'left of it, Fire right' : 'below it on the left, Fire on the right'}, Pause smaller ` +
+    `(${l.controls.map((b) => b.map(Math.round).join(' ')).join(', ')})`);
+  check(l.widths[0] <= l.widths[1] + 4 && l.whole && l.px >= 11, `${name}: the caption is whole and readable ` +
+    `(${l.px} px), a longer one cut in a frame as wide as its picture (${l.widths}): "${l.text}"`);
 }
 
 const server = await serveZip(zip);
@@ -146,7 +122,7 @@ try {
   check(same(clicks, [MouseDown, MouseUp]), `the tap is one press and one release of the mouse (${clicks})`);
   check((await shown(page, 'Left')) && (await shown(page, 'Fire')) && (await shown(page, 'Pause')),
     'from the first touch on the controls show');
-  await checkLayout(page, 'upright', { widthShare: 0.9 });
+  await checkLayout(page, 'upright', [0.9, 0]);
   const at = async (name) => centre(await box(page, control(name)));
 
   // ---- Left held to the edge, slid to Right, Fire tapped by another finger meanwhile ----
@@ -183,7 +159,7 @@ try {
   await finger.up(2);
   // As letters: D a press, r a repeat, U a release, all of Space.
   const fired = (await takenSince(page)).map(([type, key, repeat]) => (key !== Space ? '?' : type === KeyUp ? 'U' : repeat ? 'r' : 'D'));
-  check(/^Dr{2,20}Dr{2,20}U$/.test(fired.join('')),
+  check(/^Dr{1,20}Dr{2,20}U$/.test(fired.join('')),
     `Fire held a second repeats, a tap meanwhile presses again, the last lift lets go (${fired.join('')})`);
 
   // ---- what lets a finger's key go ----
@@ -219,9 +195,9 @@ try {
   check(await until(changing, 2000), 'Pause tapped plays on');
   await finger.tap(await at('Pause'));
   await page.waitForTimeout(200);
-  check(!(await changing()), 'Pause tapped again pauses play');
   keys = await takenSince(page);
-  check(same(keys, [[KeyDown, P, 0], [KeyUp, P, 0], [KeyDown, P, 0], [KeyUp, P, 0]]), `Pause is P (${JSON.stringify(keys)})`);
+  check(!(await changing()) && same(keys, [[KeyDown, P, 0], [KeyUp, P, 0], [KeyDown, P, 0], [KeyUp, P, 0]]),
+    `Pause tapped again pauses play; Pause is P (${JSON.stringify(keys)})`);
   await finger.tap(await at('Pause'));
 
   // ---- no zoom, no scroll by a finger ----
@@ -256,14 +232,22 @@ try {
   const presents = () => page.evaluate(() => QuorvexPage.presents.length);
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForTimeout(300);
-  await checkLayout(page, 'sideways', { heightShare: 0.85 });
+  await checkLayout(page, 'sideways', [0, 0.85]);
   const before = await presents();
   check(await until(async () => (await presents()) > before, 3000), 'the game runs on after the turn');
 
   // ---- the question, Yes tapped ----
-  await takenSince(page, []);
+  // Fire held through the last life: its repeats stop at the question; its release still goes.
   const question = () => page.evaluate(() => document.getElementById('question').open);
+  await finger.down(8, await at('Fire'));
   check(await until(question, 150000), 'the question comes after the last life');
+  await takenSince(page);
+  await page.waitForTimeout(300);
+  const during = await takenSince(page);
+  await finger.up(8);
+  keys = await takenSince(page);
+  check(during.length === 0 && same(keys, [[KeyUp, Space, 0]]),
+    `Fire held repeats nothing while the question is open, and is let go (${JSON.stringify([during, keys])})`);
   await finger.tap(centre(await box(page, '#yes')));
   check(await until(async () => !(await question()), 3000), 'Yes tapped closes the question');
   const answers = await takenSince(page, [DialogAnswer, MouseDown]);

@@ -111,10 +111,11 @@ const QuorvexPage = (() => {
     else heldKeys.set(key, { window: lastShown, by: new Set([holder]) });
     post({ type: EventType.KeyDown, window: lastShown, key, repeat, modifiers });
   }
-  // An auto-repeat of a key `holder` holds; false when it holds it no more.
+  // An auto-repeat of a key `holder` holds; false when it holds it no more. While a dialog is open it
+  // goes nowhere, as the keyboard's does.
   function repeatKey(key, holder) {
     if (!heldKeys.get(key)?.by.has(holder)) return false;
-    post({ type: EventType.KeyDown, window: lastShown, key, repeat: true });
+    if (!question.open && !errorBox.open) post({ type: EventType.KeyDown, window: lastShown, key, repeat: true });
     return true;
   }
   // False when `holder` did not hold the key.
