@@ -101,3 +101,31 @@ export async function pointAt(page, x, y) {
   const height = await canvas.evaluate((c) => c.height);
   await page.mouse.move(box.x + ((x + 0.5) * box.width) / width, box.y + ((y + 0.5) * box.height) / height);
 }
+
+// A pixel of a window's image, as [R, G, B].
+export const rgbAt = (image, x, y) => [0, 1, 2].map((c) => image.data[4 * (y * image.width + x) + c]);
+// The ship's left edge: the widest run of columns lit in the rows it flies in (a bomb beside it adds a
+// few); -1 while it is not drawn.
+export function shipX(image) {
+  let best = -1, bestLength = 0;
+  for (let x = 0, run = 0; x <= image.width; ++x) {
+    let lit = false;
+    for (let y = 432; y < 449 && x < image.width && !lit; ++y) lit = rgbAt(image, x, y).some((c) => c > 0);
+    if (lit) run += 1;
+    else {
+      if (run > bestLength) [best, bestLength] = [x - run, run];
+      run = 0;
+    }
+  }
+  return bestLength >= 60 ? best : -1;
+}
+// The start button at rest: its yellow lettering within (258, 449) to (343, 462).
+export function buttonAtRest(image) {
+  if (!image) return false;
+  let box = null;
+  for (let y = 0; y < image.height; ++y)
+    for (let x = 0; x < image.width; ++x)
+      if (rgbAt(image, x, y).join() === '255,255,0')
+        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
+  return box?.join() === '258,449,343,462';
+}

@@ -13,7 +13,7 @@
 //   node page_test.mjs SITE_ZIP REFERENCE_PNG_DIR
 import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
-import { check, failed, launch, pointAt, serveZip, until, windowImage } from './lib.mjs';
+import { buttonAtRest, check, failed, launch, pointAt, rgbAt, serveZip, shipX, until, windowImage } from './lib.mjs';
 
 const [zip, references] = process.argv.slice(2);
 if (!zip || !references) {
@@ -50,7 +50,6 @@ function readPng(path) {
   return { width, height, rgb: (x, y) => [0, 1, 2].map((c) => pixels[y * stride + x * channels + c]) };
 }
 
-const rgbAt = (image, x, y) => [0, 1, 2].map((c) => image.data[4 * (y * image.width + x) + c]);
 // The pixels of `box` ([left, top, width, height]) that differ between the window and the reference.
 function differing(image, reference, [left, top, width, height]) {
   let count = 0;
@@ -58,31 +57,6 @@ function differing(image, reference, [left, top, width, height]) {
     for (let x = left; x < left + width; ++x)
       if (rgbAt(image, x, y).join() !== reference.rgb(x, y).join()) count += 1;
   return count;
-}
-// The ship's left edge: the widest run of columns lit in the rows it flies in (a bomb beside it adds a
-// few); -1 while it is not drawn.
-function shipX(image) {
-  let best = -1, bestLength = 0;
-  for (let x = 0, run = 0; x <= image.width; ++x) {
-    let lit = false;
-    for (let y = 432; y < 449 && x < image.width && !lit; ++y) lit = rgbAt(image, x, y).some((c) => c > 0);
-    if (lit) run += 1;
-    else {
-      if (run > bestLength) [best, bestLength] = [x - run, run];
-      run = 0;
-    }
-  }
-  return bestLength >= 60 ? best : -1;
-}
-// The start button at rest: its yellow lettering within (258, 449) to (343, 462).
-function buttonAtRest(image) {
-  if (!image) return false;
-  let box = null;
-  for (let y = 0; y < image.height; ++y)
-    for (let x = 0; x < image.width; ++x)
-      if (rgbAt(image, x, y).join() === '255,255,0')
-        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
-  return box?.join() === '258,449,343,462';
 }
 // The shown window's canvas as laid out on the page: its CSS width and height.
 const canvasSize = (page) => page.evaluate(() => {

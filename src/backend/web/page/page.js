@@ -13,7 +13,7 @@ const QuorvexPage = (() => {
   const statusLine = document.getElementById('status');
   const windows = new Map(); // id -> { frame, title, canvas, context, width, height, caption }
   const events = []; // what the program has not taken yet
-  const heldKeys = new Map(); // key code -> the window that took its press
+  const heldKeys = new Map(); // key code -> { window: the one that took its press, by: its holders }
   let wakeProgram = null; // ends the program's wait when an event comes
   let lastShown = 0; // the window the keys go to
   let pressedIn = 0; // the window a mouse button went down in
@@ -102,8 +102,39 @@ const QuorvexPage = (() => {
   // A control of the page's own (a button that Tab took the player to) has the keyboard.
   const onPageControl = () => document.activeElement instanceof HTMLButtonElement;
 
+  // A key is held while any of its holders holds it (the keyboard, 'key', or a finger on the touch
+  // controls); its press goes to the window shown, its release to the window that took the press.
+  function pressKey(key, holder, repeat = false, modifiers = 0) {
+    if (!lastShown) return;
+    const held = heldKeys.get(key);
+    if (held) held.by.add(holder);
+    else heldKeys.set(key, { window: lastShown, by: new Set([holder]) });
+    post({ type: EventType.KeyDown, window: lastShown, key, repeat, modifiers });
+  }
+  // An auto-repeat of a key `holder` holds; false when it holds it no more. While a dialog is open it
+  // goes nowhere, as the keyboard's does.
+  function repeatKey(key, holder) {
+    if (!heldKeys.get(key)?.by.has(holder)) return false;
+    if (!question.open && !errorBox.open) post({ type: EventType.KeyDown, window: lastShown, key, repeat: true });
+    return true;
+  }
+  // False when `holder` did not hold the key.
+  function releaseKey(key, holder, modifiers = 0) {
+    const held = heldKeys.get(key);
+    if (!held || !held.by.delete(holder)) return false;
+    if (held.by.size) return true; // another holder keeps it down
+    heldKeys.delete(key);
+    post({ type: EventType.KeyUp, window: held.window, key, modifiers });
+    return true;
+  }
+  // Every key held by a holder for which `which` says true is let go.
+  function letGo(which = () => true) {
+    for (const [key, held] of heldKeys) for (const holder of held.by) if (which(holder)) releaseKey(key, holder);
+  }
+
   // Keys go to the program as they are, F11 and Alt+Enter included (what they do is the program's).
   document.addEventListener('keydown', (e) => {
+    inputSeen('key');
     if (question.open || errorBox.open) return; // the dialogs take their own keys
     const key = keyCode(e.code);
     // Tab moves through the page's controls, as on any page; the browser's shortcuts stay its own.
@@ -111,23 +142,14 @@ const QuorvexPage = (() => {
     // A button of the page with the focus takes Return and Space itself.
     if ((key === N.vbKeyReturn || key === N.vbKeySpace) && !e.altKey && onPageControl()) return;
     e.preventDefault(); // no scrolling by the arrows or Space, no full screen of the browser's own by F11
-    if (!heldKeys.has(key)) heldKeys.set(key, lastShown);
-    post({ type: EventType.KeyDown, window: lastShown, key, repeat: e.repeat, modifiers: modifiersOf(e) });
+    pressKey(key, 'key', e.repeat, modifiersOf(e));
   });
   // A key's release goes to the window that took its press, a question open or not.
   document.addEventListener('keyup', (e) => {
-    const key = keyCode(e.code);
-    const tookPress = heldKeys.get(key);
-    if (tookPress === undefined) return;
-    heldKeys.delete(key);
-    e.preventDefault();
-    post({ type: EventType.KeyUp, window: tookPress, key, modifiers: modifiersOf(e) });
+    if (releaseKey(keyCode(e.code), 'key', modifiersOf(e))) e.preventDefault();
   });
   // Keys held when the page loses the keyboard are let go, as a window's are when it loses the focus.
-  window.addEventListener('blur', () => {
-    for (const [key, tookPress] of heldKeys) post({ type: EventType.KeyUp, window: tookPress, key });
-    heldKeys.clear();
-  });
+  window.addEventListener('blur', () => letGo());
   // A hidden tab pauses play, as a minimised window does.
   document.addEventListener('visibilitychange', () => {
     if (document.hidden && lastShown) post({ type: EventType.Minimised, window: lastShown });
@@ -236,19 +258,71 @@ const QuorvexPage = (() => {
     return true;
   }
 
-  // Each pixel an N x N square of the screen's own pixels, N the largest whole number that fits.
+  // ---- the picture in the room ----
+
+  // A handheld page (a touch screen as the main pointer, or a touch seen) fills the viewport: the
+  // picture with the touch controls below it (upright) or beside it (sideways), the room for them kept
+  // while they are hidden, so that the picture never moves under a finger. Without, the page is the
+  // desktop's.
+  const root = document.documentElement;
+  const coarse = window.matchMedia('(pointer: coarse)');
+  const upright = window.matchMedia('(orientation: portrait)');
+  const handheld = () => root.classList.contains('handheld');
+  function beHandheld() {
+    if (coarse.matches) root.classList.add('handheld');
+  }
+  beHandheld();
+  coarse.addEventListener?.('change', () => {
+    beHandheld();
+    fit();
+  });
+
+  // The touch controls show from the first touch on, and hide while keys or a pad are in use
+  // (`kind`: 'touch', 'key' or 'pad'); the fingers on them let their keys go when they hide.
+  function inputSeen(kind) {
+    const touching = kind === 'touch';
+    if (touching && !handheld()) {
+      root.classList.add('handheld');
+      fit();
+    }
+    if (root.classList.contains('touching') === touching) return;
+    root.classList.toggle('touching', touching);
+    if (!touching) letGo((holder) => holder !== 'key');
+  }
+
+  // The room for the picture, in CSS pixels: the desktop's beside the page's own lines; the handheld's
+  // beside the caption bar and the touch controls' room.
+  function room(full) {
+    if (!handheld())
+      return full ? [stage.clientWidth, stage.clientHeight] : [root.clientWidth - 16, window.innerHeight - 96];
+    const style = getComputedStyle(stage);
+    // Less the frame's border (2 px a side) and its caption bar (20 px).
+    let w = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 4;
+    let h = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - 4 - 20;
+    const parts = [...stage.querySelectorAll('.touch > *')];
+    if (upright.matches) h -= Math.max(0, ...parts.map((part) => part.offsetHeight)) + (parseFloat(style.rowGap) || 0);
+    else w -= 2 * (Math.max(0, ...parts.map((part) => part.offsetWidth)) + (parseFloat(style.columnGap) || 0));
+    return [w, h];
+  }
+
+  // Each pixel an N x N square of the screen's own pixels, N the largest whole number that fits. On a
+  // handheld, where that would leave much of the room empty (a phone's 1 of 1.9), the largest fit,
+  // still crisp (pixelated): each pixel is then N or N + 1 of the device's pixels.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const full = document.fullscreenElement === stage;
-    const roomW = (full ? stage.clientWidth : document.documentElement.clientWidth - 16) * ratio;
-    const roomH = (full ? stage.clientHeight : window.innerHeight - 96) * ratio;
+    const [roomW, roomH] = room(document.fullscreenElement === stage || stage.classList.contains('filling'));
     for (const win of windows.values()) {
-      const scale = Math.max(1, Math.floor(Math.min(roomW / win.width, roomH / win.height)));
-      win.canvas.style.width = `${(win.width * scale) / ratio}px`;
-      win.canvas.style.height = `${(win.height * scale) / ratio}px`;
+      const most = Math.min((roomW * ratio) / win.width, (roomH * ratio) / win.height);
+      let scale = Math.max(1, Math.floor(most));
+      if (handheld() && (scale > most || scale < 0.9 * most)) scale = Math.max(most, 0.25); // never nothing
+      win.canvas.style.width = `${Math.floor(win.width * scale) / ratio}px`;
+      win.canvas.style.height = `${Math.floor(win.height * scale) / ratio}px`;
     }
   }
   window.addEventListener('resize', fit);
+  window.visualViewport?.addEventListener('resize', fit);
+  window.screen.orientation?.addEventListener?.('change', fit);
+  upright.addEventListener?.('change', fit);
   document.addEventListener('fullscreenchange', fit);
 
   // ---- full screen ----
@@ -259,10 +333,22 @@ const QuorvexPage = (() => {
   // activation, which the browser keeps for some seconds, and a request made within them is granted
   // (the page test's F11 sees it). A request with no press or click of the player's shortly before it is
   // refused: the stage stays as it is, and the page says so on the console.
+  // Where the browser has no full screen for elements (a phone's that keeps it for videos), the stage
+  // fills the viewport itself; a page installed as an app, shown without the browser's bars, starts so.
   let fullScreenAsked = null; // where a request under way takes the stage, else null
-  const stageFull = () => fullScreenAsked ?? document.fullscreenElement === stage;
+  const filling = () => stage.classList.contains('filling');
+  const stageFull = () => fullScreenAsked ?? (document.fullscreenElement === stage || filling());
+  function fill(on) {
+    stage.classList.toggle('filling', on);
+    fit();
+  }
+  if (window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches) fill(true);
   function goFullScreen(on) {
     if (on === stageFull()) return;
+    if (!stage.requestFullscreen || filling()) {
+      fill(on);
+      return;
+    }
     fullScreenAsked = on;
     (on ? stage.requestFullscreen() : document.exitFullscreen()).then(
       () => { fullScreenAsked = null; },
@@ -282,6 +368,7 @@ const QuorvexPage = (() => {
     goFullScreen(!stageFull());
     fullScreenButton.blur();
   });
+  const toggleFullScreen = () => goFullScreen(!stageFull());
 
   // ---- the question ----
 
@@ -458,5 +545,7 @@ const QuorvexPage = (() => {
     nextEvent, hasEvent: () => events.length > 0, waitUntil, yieldToPage, createWindow, showWindow, destroyWindow,
     setCaption, setFullScreen, fullScreen, present, openQuestion, closeQuestion, questionKey, showError, ended, say,
     font, lineHeight, textWidth, renderLine, secondsSinceMidnight, arguments: programArguments, presents,
+    // The touch controls' (touch.js).
+    pressKey, repeatKey, releaseKey, inputSeen, toggleFullScreen, keys: N,
   };
 })();
