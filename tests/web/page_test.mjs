@@ -11,9 +11,9 @@
 // box. The site is the zip, unpacked and served by Python's server.
 //
 //   node page_test.mjs SITE_ZIP REFERENCE_PNG_DIR
-import { readFileSync } from 'node:fs';
-import { inflateSync } from 'node:zlib';
-import { check, failed, launch, pointAt, serveZip, until, windowImage } from './lib.mjs';
+import {
+  buttonAtRest, check, differing, failed, launch, missileAboveShip, pointAt, readPng, serveZip, shipX, until, windowImage,
+} from './lib.mjs';
 
 const [zip, references] = process.argv.slice(2);
 if (!zip || !references) {
@@ -21,69 +21,6 @@ if (!zip || !references) {
   process.exit(2);
 }
 
-// An 8-bit RGB or RGBA PNG as { width, height, rgb(x, y) } (the references are written so).
-function readPng(path) {
-  const file = readFileSync(path);
-  let at = 8, width = 0, height = 0, channels = 3;
-  const chunks = [];
-  while (at < file.length) {
-    const length = file.readUInt32BE(at), type = file.toString('ascii', at + 4, at + 8);
-    const data = file.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      channels = data[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') chunks.push(data);
-    at += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(chunks)), stride = width * channels, pixels = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; ++i) {
-      const left = i >= channels ? pixels[y * stride + i - channels] : 0, up = y > 0 ? pixels[(y - 1) * stride + i] : 0;
-      const corner = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
-      const p = left + up - corner, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
-      const predictor = [0, left, up, (left + up) >> 1, pa <= pb && pa <= pc ? left : pb <= pc ? up : corner][filter];
-      pixels[y * stride + i] = (row[i] + predictor) & 0xff;
-    }
-  }
-  return { width, height, rgb: (x, y) => [0, 1, 2].map((c) => pixels[y * stride + x * channels + c]) };
-}
-
-const rgbAt = (image, x, y) => [0, 1, 2].map((c) => image.data[4 * (y * image.width + x) + c]);
-// The pixels of `box` ([left, top, width, height]) that differ between the window and the reference.
-function differing(image, reference, [left, top, width, height]) {
-  let count = 0;
-  for (let y = top; y < top + height; ++y)
-    for (let x = left; x < left + width; ++x)
-      if (rgbAt(image, x, y).join() !== reference.rgb(x, y).join()) count += 1;
-  return count;
-}
-// The ship's left edge: the widest run of columns lit in the rows it flies in (a bomb beside it adds a
-// few); -1 while it is not drawn.
-function shipX(image) {
-  let best = -1, bestLength = 0;
-  for (let x = 0, run = 0; x <= image.width; ++x) {
-    let lit = false;
-    for (let y = 432; y < 449 && x < image.width && !lit; ++y) lit = rgbAt(image, x, y).some((c) => c > 0);
-    if (lit) run += 1;
-    else {
-      if (run > bestLength) [best, bestLength] = [x - run, run];
-      run = 0;
-    }
-  }
-  return bestLength >= 60 ? best : -1;
-}
-// The start button at rest: its yellow lettering within (258, 449) to (343, 462).
-function buttonAtRest(image) {
-  if (!image) return false;
-  let box = null;
-  for (let y = 0; y < image.height; ++y)
-    for (let x = 0; x < image.width; ++x)
-      if (rgbAt(image, x, y).join() === '255,255,0')
-        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
-  return box?.join() === '258,449,343,462';
-}
 // The shown window's canvas as laid out on the page: its CSS width and height.
 const canvasSize = (page) => page.evaluate(() => {
   const box = document.querySelector('.window:not([hidden]) canvas').getBoundingClientRect();
@@ -349,21 +286,8 @@ try {
     await page.keyboard.up('ArrowLeft');
   }
   check(stopped(), `an arrow held through the page's blur stops driving the ship (${held.join(' then ')})`);
-  // The missile: blue, in the columns above the ship, below the aliens; looked for in the page itself,
-  // quickly, for it crosses that space in a quarter of a second (a bomb may have cost a life meanwhile:
-  // then the next try fires it).
-  const missileAbove = () => page.evaluate(() => {
-    const canvas = [...document.querySelectorAll('.window:not([hidden]) canvas')].pop();
-    const { data, width } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    const lit = (x, y) => data[4 * (y * width + x)] + data[4 * (y * width + x) + 1] + data[4 * (y * width + x) + 2] > 0;
-    const blue = (x, y) => data[4 * (y * width + x)] === 0 && data[4 * (y * width + x) + 1] === 0 &&
-      data[4 * (y * width + x) + 2] === 255;
-    let left = 0;
-    while (left < width && !lit(left, 440)) ++left;
-    for (let y = 205; y < 425; ++y)
-      for (let x = left; x < Math.min(width, left + 100); ++x) if (blue(x, y)) return true;
-    return false;
-  });
+  // The missile: blue, above the ship (a bomb may have cost a life meanwhile: then the next try fires it).
+  const missileAbove = () => missileAboveShip(page);
   let missile = false;
   for (let attempt = 0; attempt < 3 && !missile; ++attempt) {
     await playing();
