@@ -1,0 +1,360 @@
+// The browser edition with a game pad, and offline, in headless Chromium.
+// The pad: a stand-in for the browser's pads (navigator.getGamepads and its connection events) installed
+// before the page loads. No pad, no reading; a pad that connects is used at once; Start does nothing on
+// the title, A is Continue; a pad of another layout is left alone; the D-pad and the stick move the ship,
+// A fires, Start pauses and plays on (the pads read while the program sleeps in its pause); only changes
+// are posted; the pad unplugged while it holds Left pauses play and lets Left go; with the question open
+// the pad's buttons answer it. That page's service worker is refused: the page plays all the same.
+// Offline: after one visit the worker controls the page and keeps every file of the build under the
+// cache named in it; with the network off the page loads again and plays. The manifest and its icons
+// (drawn from the program's icon art, crisp; the maskable one within its safe zone), and the worker's
+// generator: a changed file gives a new cache name, the same files the same.
+//
+//   node pad_offline_test.mjs SITE_ZIP CMAKE SOURCE_DIR
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { buttonAtRest, check, failed, launch, missileAboveShip, readPng, serveZip, shipX, until, windowImage } from './lib.mjs';
+
+const [zip, cmake, source] = process.argv.slice(2);
+if (!zip || !cmake || !source) {
+  console.error('usage: pad_offline_test.mjs SITE_ZIP CMAKE SOURCE_DIR');
+  process.exit(2);
+}
+
+// The browser's pads, as a test drives them: window.pad.connect(index, mapping), .disconnect(index),
+// .press(index, button, down), .lean(index, axis, value); window.padReads counts the page's looks. The
+// service worker's registration is refused.
+const standIn = () => {
+  const pads = [null, null, null, null];
+  window.padReads = 0;
+  Object.defineProperty(navigator, 'getGamepads', {
+    configurable: true,
+    value: () => {
+      window.padReads += 1;
+      return pads.map((p) => p && { ...p, buttons: p.buttons.map((b) => ({ ...b })), axes: [...p.axes] });
+    },
+  });
+  const button = () => ({ pressed: false, touched: false, value: 0 });
+  window.pad = {
+    connect(index, mapping = 'standard') {
+      pads[index] = { index, id: `pad ${index}`, connected: true, mapping, timestamp: 0,
+        buttons: Array.from({ length: 17 }, button), axes: [0, 0, 0, 0] };
+      window.dispatchEvent(new Event('gamepadconnected'));
+    },
+    disconnect(index) {
+      pads[index] = null;
+      window.dispatchEvent(new Event('gamepaddisconnected'));
+    },
+    press(index, b, down) { Object.assign(pads[index].buttons[b], { pressed: down, value: down ? 1 : 0 }); },
+    lean(index, axis, value) { pads[index].axes[axis] = value; },
+  };
+  if (navigator.serviceWorker)
+    navigator.serviceWorker.register = () => Promise.reject(new Error('refused by the test'));
+};
+
+const caption = (page) => page.evaluate(() => document.querySelector('.window:not([hidden]) header span')?.textContent);
+const inGame = async (page) => (await caption(page))?.includes(': Level ');
+const presents = (page) => page.evaluate(() => QuorvexPage.presents.length);
+// Play stands still: no frame shown for 400 ms.
+const standsStill = async (page) => {
+  const before = await presents(page);
+  await page.waitForTimeout(400);
+  return before === (await presents(page));
+};
+const question = (page) => page.evaluate(() => document.getElementById('question').open);
+const seenShip = async (page) => {
+  const x = shipX(await windowImage(page));
+  return x >= 0 ? x : null;
+};
+const playing = async (page) => {
+  if (await question(page)) {
+    await page.keyboard.press('y');
+    await until(async () => !(await question(page)), 3000);
+  }
+  return until(() => seenShip(page), 5000);
+};
+
+const server = await serveZip(zip);
+const browser = await launch();
+try {
+  // ---- the pad ----
+  {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
+    await context.addInitScript(standIn);
+    const page = await context.newPage();
+    const errors = [], warnings = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => m.type() === 'warning' && warnings.push(m.text()));
+    await page.goto(server.url);
+    check(await until(async () => buttonAtRest(await windowImage(page)), 15000), 'the title comes to rest');
+    const reads = await page.evaluate(() => window.padReads);
+    await page.waitForTimeout(500);
+    check((await page.evaluate(() => window.padReads)) === reads, 'with no pad connected the page never reads the pads');
+    check(warnings.some((w) => w.startsWith('offline play: ')), 'a refused service worker is said on the console');
+
+    // The pads' events as the program takes them: [type, window, button, pad, value].
+    await page.evaluate(() => {
+      const { EventType: E } = QuorvexNumbers;
+      const watched = [E.PadDown, E.PadUp, E.PadAxis, E.PadGone, E.Minimised];
+      window.taken = [];
+      const real = QuorvexPage.nextEvent;
+      QuorvexPage.nextEvent = (heap32, at) => {
+        const got = real(heap32, at);
+        const f = heap32.subarray(at, at + 11);
+        if (got && watched.includes(f[0])) window.taken.push([f[0], f[1], f[7], f[9], f[10]]);
+        return got;
+      };
+    });
+    const N = await page.evaluate(() => QuorvexNumbers);
+    const E = N.EventType, B = N.PadButton;
+    const taken = () => page.evaluate(() => window.taken);
+    const press = async (button, ms = 100, index = 0) => {
+      await page.evaluate(([i, b]) => window.pad.press(i, b, true), [index, button]);
+      await page.waitForTimeout(ms);
+      await page.evaluate(([i, b]) => window.pad.press(i, b, false), [index, button]);
+      await page.waitForTimeout(100);
+    };
+    const hold = (button, down, index = 0) => page.evaluate(([i, b, d]) => window.pad.press(i, b, d), [index, button, down]);
+    const lean = (value) => page.evaluate((v) => window.pad.lean(0, 0, v), value);
+
+    // The standard layout's buttons by index: 0 A, 1 B, 2 X, 3 Y, 9 Start, 12 to 15 the D-pad.
+    await page.evaluate(() => window.pad.connect(0));
+    await press(9, 200);
+    await page.waitForTimeout(300);
+    check(!(await inGame(page)) && buttonAtRest(await windowImage(page)), 'Start does nothing on the title');
+    await press(0, 300);
+    check(await until(() => inGame(page), 3000), 'A on the rested title is Continue: the game window opens');
+    let t = await taken();
+    const downs = (button) => t.filter((e) => e[0] === E.PadDown && e[2] === button).length;
+    const ups = (button) => t.filter((e) => e[0] === E.PadUp && e[2] === button).length;
+    check(downs(B.kPadStart) === 1 && ups(B.kPadStart) === 1 && downs(B.kPadA) === 1 && ups(B.kPadA) === 1,
+      `a button held through many reads is posted once down and once up (${JSON.stringify(t.slice(0, 8))})`);
+    check(t.every((e) => e[3] === 0 && e[1] > 0), 'as pad 0, to a window of the program');
+
+    // A pad of another layout numbers its buttons its own way: nothing of it is read.
+    await page.evaluate(() => window.pad.connect(1, ''));
+    await press(0, 100, 1);
+    await page.evaluate(() => window.pad.disconnect(1));
+    await page.waitForTimeout(100);
+    check((await taken()).every((e) => e[3] === 0), 'a pad of another layout posts nothing, not even its going');
+
+    // The D-pad, the stick (a lost life on the way puts the ship back: tried again).
+    let before = null, after = null;
+    for (let attempt = 0; attempt < 3 && !(after > before); ++attempt) {
+      before = await playing(page);
+      if (before === null || before > 400) continue;
+      await press(15, 300);
+      after = await until(() => seenShip(page), 2000);
+    }
+    check(before !== null && after > before, `the D-pad's Right moves the ship (from ${before} to ${after})`);
+    before = null, after = null;
+    for (let attempt = 0; attempt < 3 && !(after < before); ++attempt) {
+      before = await playing(page);
+      if (before === null || before < 100) continue;
+      await lean(-1);
+      await page.waitForTimeout(300);
+      await lean(0);
+      after = await until(() => seenShip(page), 2000);
+    }
+    check(before !== null && after < before, `the stick leaned left moves the ship (from ${before} to ${after})`);
+    t = await taken();
+    const axes = t.filter((e) => e[0] === E.PadAxis);
+    check(axes.length >= 2 && axes.every((e) => e[2] === N.PadAxis.kPadLeftStickX) &&
+      axes.some((e) => e[4] === -32767) && axes.at(-1)[4] === 0 && axes.every((e, i) => !i || e[4] !== axes[i - 1][4]),
+      `the stick is posted as the left stick's X, -32767 to 0, its changes only (${JSON.stringify(axes.slice(0, 8))})`);
+
+    let missile = false;
+    for (let attempt = 0; attempt < 3 && !missile; ++attempt) {
+      await playing(page);
+      await hold(0, true);
+      missile = await until(() => missileAboveShip(page), 600);
+      await hold(0, false);
+    }
+    check(missile, 'A fires a missile');
+
+    // Start pauses, and plays on: while paused the program sleeps, and the pads are read all the same.
+    await playing(page);
+    await press(9);
+    check(await until(() => standsStill(page), 2000), 'Start pauses play');
+    await press(9);
+    check(!(await standsStill(page)), 'Start again plays on');
+
+    // Left held when the pad is unplugged: play pauses, as a minimised window does, and Left is let go. A
+    // pad that connects is used at once: its Start plays on. The ship is looked at off the edges, where
+    // it would stand still held or not.
+    let still = [];
+    let gone = false, paused = false;
+    const stopped = () => still[0] > 0 && still[0] < 504 && still[0] === still[1];
+    for (let attempt = 0; attempt < 3 && !(stopped() && gone && paused); ++attempt) {
+      const x = await playing(page);
+      if (x === null || x < 100) continue;
+      await page.evaluate(() => { window.taken = []; });
+      await hold(14, true);
+      await page.waitForTimeout(100);
+      await page.evaluate(() => window.pad.disconnect(0));
+      paused = await until(() => standsStill(page), 2000);
+      t = await taken();
+      const goneAt = t.findIndex((e) => e[0] === E.PadGone && e[3] === 0);
+      gone = goneAt >= 0 && t.slice(goneAt + 1).some((e) => e[0] === E.Minimised && e[1] > 0);
+      await page.evaluate(() => window.pad.connect(0));
+      await press(9);
+      await page.waitForTimeout(200);
+      still = [shipX(await windowImage(page))];
+      await page.waitForTimeout(500);
+      still.push(shipX(await windowImage(page)));
+    }
+    check(gone, 'the pad unplugged posts its going, then a minimise');
+    check(paused, 'it pauses play');
+    check(stopped(), `the Left it held is let go: after Start on the pad connected again the ship stands (${still.join(' then ')})`);
+
+    // The question after the last life: the pad's buttons go to it. Right chooses No, A answers.
+    check(await until(() => question(page), 150000), 'the question comes after the last life');
+    await press(15);
+    check((await page.evaluate(() => document.activeElement.id)) === 'no', 'the D-pad\'s Right chooses No in the question');
+    await press(0);
+    check(await until(() => page.isVisible('#ended'), 3000), 'A answers No: the program ends');
+    check(errors.length === 0, `no error on the page (${errors.join('; ')})`);
+    await context.close();
+  }
+
+  // ---- offline, after one visit ----
+  {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.url);
+    check(await until(() => page.evaluate(() => Boolean(navigator.serviceWorker.controller)), 20000),
+      'after one visit the service worker controls the page');
+    const worker = await (await fetch(`${server.url}sw.js`)).text();
+    const cacheName = worker.match(/const cacheName = '([^']+)'/)?.[1];
+    const kept = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const paths = [];
+      for (const name of names) for (const r of await (await caches.open(name)).keys()) paths.push(new URL(r.url).pathname);
+      return { names, paths };
+    });
+    // Every file of the zip, the worker and the zip aside.
+    const listed = execFileSync('python3', ['-m', 'zipfile', '-l', zip]).toString().split('\n').slice(1)
+      .map((line) => line.trim().split(/\s+/)[0]).filter((name) => name && !name.endsWith('/'));
+    const wanted = ['/', ...listed.filter((name) => name !== 'sw.js').map((name) => `/${name}`)];
+    check(listed.includes('sw.js') && listed.includes('manifest.json') && listed.includes('icon-192.png'),
+      'the zip holds the worker, the manifest and the icons');
+    check(kept.names.length === 1 && kept.names[0] === cacheName && /^quorvex-[0-9a-f]{16}$/.test(cacheName),
+      `one cache, named in the worker by the build's content (${kept.names} / ${cacheName})`);
+    check(wanted.every((path) => kept.paths.includes(path)),
+      `it keeps every file of the build (missing: ${wanted.filter((p) => !kept.paths.includes(p)).join(' ')})`);
+
+    // The manifest, its icons, and the tags of the page.
+    const manifestUrl = await page.evaluate(() => document.querySelector('link[rel=manifest]')?.href);
+    let manifest = null;
+    try {
+      manifest = JSON.parse(await (await fetch(manifestUrl)).text());
+    } catch (e) {
+      check(false, `the manifest parses (${e.message})`);
+    }
+    const pageColours = await page.evaluate(() => {
+      const hex = (css) => `#${css.match(/\d+/g).slice(0, 3).map((c) => Number(c).toString(16).padStart(2, '0')).join('')}`;
+      return { background: hex(getComputedStyle(document.body).backgroundColor),
+        theme: document.querySelector('meta[name=theme-color]')?.content };
+    });
+    if (manifest) {
+      check(manifest.name === 'Quorvex' && manifest.short_name?.length > 0 && manifest.short_name.length <= 12,
+        'the manifest names the game, and a short name for a home screen');
+      check(['fullscreen', 'standalone'].includes(manifest.display), `it starts full screen or standalone (${manifest.display})`);
+      check(new URL(manifest.start_url, manifestUrl).href === server.url, `it starts at the page (${manifest.start_url})`);
+      check(manifest.background_color?.toLowerCase() === pageColours.background &&
+        manifest.theme_color?.toLowerCase() === pageColours.background && pageColours.theme === pageColours.background,
+        `its colours are the page's (${manifest.background_color}, ${manifest.theme_color}, page ${pageColours.background})`);
+      const icons = [];
+      for (const icon of manifest.icons || []) {
+        const response = await fetch(new URL(icon.src, manifestUrl));
+        const png = response.ok ? readPng(Buffer.from(await response.arrayBuffer())) : null;
+        icons.push({ ...icon, png });
+        check(png && `${png.width}x${png.height}` === icon.sizes, `the icon ${icon.src} is there at its stated size ${icon.sizes}`);
+      }
+      const any = (size) => icons.some((i) => i.sizes === size && (i.purpose ?? 'any').split(' ').includes('any'));
+      check(any('192x192') && any('512x512'), 'icons of 192 and 512 pixels');
+      // The 512's pixels are the desktop's 256 icon's, each twice as large: the program's art, crisp.
+      const big = icons.find((i) => i.sizes === '512x512' && i.png && (i.purpose ?? 'any').includes('any'))?.png;
+      const art = readPng(join(source, 'assets/icons/quorvex-256.png'));
+      let unlike = 0;
+      for (let y = 0; big && y < 512; ++y)
+        for (let x = 0; x < 512; ++x)
+          if (big.alpha(x, y) !== art.alpha(x >> 1, y >> 1) ||
+              (art.alpha(x >> 1, y >> 1) && big.rgb(x, y).join() !== art.rgb(x >> 1, y >> 1).join())) unlike += 1;
+      check(big && unlike === 0, `the 512 pixel icon is the program's icon art, each pixel a square (${unlike} differ)`);
+      // The maskable icon: opaque, and all but its field within the circle of 40 % of its size.
+      const maskable = icons.find((i) => i.purpose?.split(' ').includes('maskable'))?.png;
+      let outside = 0, clear = 0, art0 = 0;
+      for (let y = 0; maskable && y < maskable.height; ++y)
+        for (let x = 0; x < maskable.width; ++x) {
+          if (maskable.alpha(x, y) !== 255) clear += 1;
+          if (maskable.rgb(x, y).join() === maskable.rgb(0, 0).join()) continue;
+          art0 += 1;
+          const r = Math.hypot(x + 0.5 - maskable.width / 2, y + 0.5 - maskable.height / 2);
+          if (r > 0.4 * maskable.width) outside += 1;
+        }
+      check(maskable && clear === 0 && art0 > maskable.width * maskable.height / 10 && outside === 0,
+        `a maskable icon, opaque, its art within the safe zone (${outside} pixels outside, ${clear} not opaque)`);
+    }
+    const touchIcon = await page.evaluate(() => document.querySelector('link[rel=apple-touch-icon]')?.href);
+    const touch = touchIcon && readPng(Buffer.from(await (await fetch(touchIcon)).arrayBuffer()));
+    let seeThrough = 0;
+    for (let y = 0; touch && y < touch.height; ++y) for (let x = 0; x < touch.width; ++x) if (touch.alpha(x, y) !== 255) seeThrough += 1;
+    check(touch && touch.width === 180 && touch.height === 180 && seeThrough === 0,
+      `the phone's home-screen icon: 180 x 180 pixels, opaque (${touch?.width} x ${touch?.height}, ${seeThrough} not opaque)`);
+
+    // The network off: the page loads again from the worker's cache, and plays.
+    await context.setOffline(true);
+    check((await page.evaluate(() => fetch('/not-in-the-build').then(() => 'fetched', () => 'failed'))) === 'failed',
+      'with the network off nothing outside the build is fetched');
+    await page.reload().catch((e) => check(false, `offline, the page loads again (${e.message})`));
+    check(await until(async () => buttonAtRest(await windowImage(page)), 15000), 'offline, the page loads and its intro plays');
+    await page.keyboard.press('Enter');
+    check(await until(() => inGame(page), 3000), 'the game starts');
+    let before = null, after = null;
+    for (let attempt = 0; attempt < 3 && !(after > before); ++attempt) {
+      before = await playing(page);
+      if (before === null || before > 400) continue;
+      await page.keyboard.down('ArrowRight');
+      await page.waitForTimeout(300);
+      await page.keyboard.up('ArrowRight');
+      after = await until(() => seenShip(page), 2000);
+    }
+    check(before !== null && after > before, `and plays: Right moves the ship (from ${before} to ${after})`);
+    check(errors.length === 0, `no error on the page (${errors.join('; ')})`);
+    await context.close();
+  }
+
+  // ---- the worker's cache name, from the build's content ----
+  {
+    const dir = mkdtempSync(join(tmpdir(), 'quorvex-worker-'));
+    try {
+      mkdirSync(join(dir, 'site', 'fonts'), { recursive: true });
+      writeFileSync(join(dir, 'site', 'index.html'), '<p>one</p>');
+      writeFileSync(join(dir, 'site', 'fonts', 'face.ttf'), 'two');
+      const generate = () => {
+        execFileSync(cmake, [`-DSITE=${join(dir, 'site')}`, '-DFILES=index.html,fonts/face.ttf',
+          `-DTEMPLATE=${join(source, 'src/backend/web/page/worker.js.in')}`, `-DOUT=${join(dir, 'sw.js')}`,
+          '-P', join(source, 'cmake/page_worker.cmake')]);
+        const text = readFileSync(join(dir, 'sw.js'), 'utf8');
+        return { name: text.match(/const cacheName = '([^']+)'/)?.[1], files: text.match(/const files = \[([^\]]*)\]/)?.[1] };
+      };
+      const first = generate(), again = generate();
+      writeFileSync(join(dir, 'site', 'fonts', 'face.ttf'), 'twO');
+      const changed = generate();
+      check(first.name && first.name === again.name, `the same files give the same cache name (${first.name})`);
+      check(changed.name && changed.name !== first.name, `a file changed gives a new one (${changed.name})`);
+      check(first.files === "'fonts/face.ttf', 'index.html'", `the worker lists the files it keeps (${first.files})`);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+process.exit(failed() === 0 ? 0 : 1);
