@@ -155,7 +155,7 @@ const QuorvexPage = (() => {
 
   // The kind of input the player last used ('pad' here), for the touch controls, which hide when another
   // is used. A stand-in that does nothing, until the touch controls bring their own.
-  function inputSeen(kind) {} // eslint-disable-line no-unused-vars
+  function inputSeen(kind) {}
 
   // A pad's events go to the window that has the keys: the question's while it is open. The pad in use
   // gone in play pauses it, as a minimised window does (the runtime pauses only a window in play).
