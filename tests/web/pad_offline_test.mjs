@@ -7,15 +7,18 @@
 // the pad's buttons answer it. That page's service worker is refused: the page plays all the same.
 // Offline: after one visit the worker controls the page and keeps every file of the build under the
 // cache named in it; with the network off the page loads again and plays. The manifest and its icons
-// (drawn from the program's icon art, crisp; the maskable one within its safe zone), and the worker's
-// generator: a changed file gives a new cache name, the same files the same.
+// (drawn from the program's icon art, crisp; the maskable one within its safe zone). A new build: the
+// worker's generator gives the same files the same cache name and a changed file a new one; the next
+// visit finds the new worker and plays the old build whole, the one after plays the new.
 //
 //   node pad_offline_test.mjs SITE_ZIP CMAKE SOURCE_DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buttonAtRest, check, failed, launch, missileAboveShip, readPng, serveZip, shipX, until, windowImage } from './lib.mjs';
+import {
+  buttonAtRest, check, failed, launch, missileAboveShip, readPng, serve, serveZip, shipX, until, windowImage,
+} from './lib.mjs';
 
 const [zip, cmake, source] = process.argv.slice(2);
 if (!zip || !cmake || !source) {
@@ -329,28 +332,45 @@ try {
     await context.close();
   }
 
-  // ---- the worker's cache name, from the build's content ----
+  // ---- a new build: its cache name, and the visits that bring it ----
+  // The site unpacked and served afresh; its worker written again by the generator, as a build does.
   {
-    const dir = mkdtempSync(join(tmpdir(), 'quorvex-worker-'));
+    const site = mkdtempSync(join(tmpdir(), 'quorvex-build-'));
+    const local = { close: () => {} };
     try {
-      mkdirSync(join(dir, 'site', 'fonts'), { recursive: true });
-      writeFileSync(join(dir, 'site', 'index.html'), '<p>one</p>');
-      writeFileSync(join(dir, 'site', 'fonts', 'face.ttf'), 'two');
+      execFileSync('python3', ['-m', 'zipfile', '-e', zip, site]);
+      const cacheIn = () => readFileSync(join(site, 'sw.js'), 'utf8').match(/const cacheName = '([^']+)'/)?.[1];
+      const built = cacheIn();
+      const files = readFileSync(join(site, 'sw.js'), 'utf8').match(/const files = \[([^\]]*)\]/)[1].replace(/'/g, '');
       const generate = () => {
-        execFileSync(cmake, [`-DSITE=${join(dir, 'site')}`, '-DFILES=index.html,fonts/face.ttf',
-          `-DTEMPLATE=${join(source, 'src/backend/web/page/worker.js.in')}`, `-DOUT=${join(dir, 'sw.js')}`,
+        execFileSync(cmake, [`-DSITE=${site}`, `-DFILES=${files.replace(/, /g, ',')}`,
+          `-DTEMPLATE=${join(source, 'src/backend/web/page/worker.js.in')}`, `-DOUT=${join(site, 'sw.js')}`,
           '-P', join(source, 'cmake/page_worker.cmake')]);
-        const text = readFileSync(join(dir, 'sw.js'), 'utf8');
-        return { name: text.match(/const cacheName = '([^']+)'/)?.[1], files: text.match(/const files = \[([^\]]*)\]/)?.[1] };
+        return cacheIn();
       };
-      const first = generate(), again = generate();
-      writeFileSync(join(dir, 'site', 'fonts', 'face.ttf'), 'twO');
+      check(built && generate() === built, `the same files give the same cache name (${built})`);
+      Object.assign(local, await serve(site));
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      const marked = () => page.evaluate(() => getComputedStyle(document.body).outlineColor === 'rgb(1, 2, 3)');
+      const cachesNow = () => page.evaluate(() => caches.keys());
+      await page.goto(local.url);
+      await until(() => page.evaluate(() => Boolean(navigator.serviceWorker.controller)), 20000);
+      // A new build: one line more in the style.
+      writeFileSync(join(site, 'page.css'), `${readFileSync(join(site, 'page.css'), 'utf8')}body { outline: 1px solid rgb(1, 2, 3); }\n`);
       const changed = generate();
-      check(first.name && first.name === again.name, `the same files give the same cache name (${first.name})`);
-      check(changed.name && changed.name !== first.name, `a file changed gives a new one (${changed.name})`);
-      check(first.files === "'fonts/face.ttf', 'index.html'", `the worker lists the files it keeps (${first.files})`);
+      check(changed && changed !== built, `a file changed gives a new one (${changed})`);
+      await page.reload();
+      const found = await until(() => page.evaluate(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting)), 10000);
+      check(found && !(await marked()), 'the next visit finds the new build, and is played from the old one whole');
+      await page.reload();
+      // The page loads again as the new worker takes over: a look in between finds no page.
+      const replaced = await until(() => marked().then(async (m) => m && (await cachesNow()).join() === changed, () => false), 10000);
+      check(replaced, `the visit after is the new build's, and the old cache is gone (${await cachesNow()})`);
+      await context.close();
     } finally {
-      rmSync(dir, { recursive: true, force: true });
+      await local.close();
+      rmSync(site, { recursive: true, force: true });
     }
   }
 } finally {
