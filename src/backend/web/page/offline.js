@@ -5,18 +5,5 @@
 
 (() => {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-  const workers = navigator.serviceWorker;
-  // A newer build, found at an earlier visit, waits behind the one that serves this page: it takes over
-  // now, at the start, and the page loads again, every file from the new build's cache.
-  let handingOver = false;
-  workers.addEventListener('controllerchange', () => {
-    if (handingOver) location.reload();
-  });
-  workers.register('sw.js').then(
-    (registration) => {
-      if (!registration.waiting || !workers.controller) return;
-      handingOver = true;
-      registration.waiting.postMessage('take over');
-    },
-    (error) => console.warn(`offline play: ${error.message}`));
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`offline play: ${error.message}`));
 })();
