@@ -188,3 +188,23 @@ export const missileAboveShip = (page) => page.evaluate(() => {
     for (let x = left; x < Math.min(width, left + 100); ++x) if (blue(x, y)) return true;
   return false;
 });
+
+// The shown window's caption.
+export const caption = (page) =>
+  page.evaluate(() => document.querySelector('.window:not([hidden]) header span')?.textContent);
+export const questionOpen = (page) => page.evaluate(() => document.getElementById('question').open);
+// The ship's left edge, once drawn ("Get Ready" first; a bomb may cost a life on the way, which brings it
+// back), else null.
+export async function shipSeen(page) {
+  const x = shipX(await windowImage(page));
+  return x >= 0 ? x : null;
+}
+// Left alone the ship loses its five lives in seconds: a check that needs play first answers Yes to the
+// question if it came meanwhile, and waits for the ship; resolves to its left edge, or null.
+export async function inPlay(page) {
+  if (await questionOpen(page)) {
+    await page.keyboard.press('y');
+    await until(async () => !(await questionOpen(page)), 3000);
+  }
+  return until(() => shipSeen(page), 5000);
+}

@@ -1,15 +1,6 @@
-// The browser edition with a game pad, and offline, in headless Chromium.
-// The pad: a stand-in for the browser's pads (navigator.getGamepads and its connection events) installed
-// before the page loads. No pad, no reading; a pad that connects is used at once; Start does nothing on
-// the title, A is Continue; a pad of another layout is left alone; the D-pad and the stick move the ship,
-// A fires, Start pauses and plays on (the pads read while the program sleeps in its pause); only changes
-// are posted; the pad unplugged while it holds Left pauses play and lets Left go; with the question open
-// the pad's buttons answer it. That page's service worker is refused: the page plays all the same.
-// Offline: after one visit the worker controls the page and keeps every file of the build under the
-// cache named in it; with the network off the page loads again and plays. The manifest and its icons
-// (drawn from the program's icon art, crisp; the maskable one within its safe zone). A new build: the
-// worker's generator gives the same files the same cache name and a changed file a new one; the next
-// visit finds the new worker and plays the old build whole, the one after plays the new.
+// The browser edition in headless Chromium with a game pad (a stand-in for the browser's pads, its
+// service worker refused), offline after one visit, its manifest and icons, and a new build replacing
+// the old. Each check says what it looks at.
 //
 //   node pad_offline_test.mjs SITE_ZIP CMAKE SOURCE_DIR
 import { execFileSync } from 'node:child_process';
@@ -17,7 +8,8 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  buttonAtRest, check, failed, launch, missileAboveShip, readPng, serve, serveZip, shipX, until, windowImage,
+  buttonAtRest, caption, check, failed, inPlay as playing, launch, missileAboveShip, questionOpen as question, readPng,
+  serve, serveZip, shipSeen as seenShip, shipX, until, windowImage,
 } from './lib.mjs';
 
 const [zip, cmake, source] = process.argv.slice(2);
@@ -26,38 +18,24 @@ if (!zip || !cmake || !source) {
   process.exit(2);
 }
 
-// The browser's pads, as a test drives them: window.pad.connect(index, mapping), .disconnect(index),
-// .press(index, button, down), .lean(index, axis, value); window.padReads counts the page's looks. The
-// service worker's registration is refused.
+// The browser's pads as the test drives them (window.pad), each read a snapshot; window.padReads counts
+// the page's reads. The service worker's registration is refused.
 const standIn = () => {
   const pads = [null, null, null, null];
   window.padReads = 0;
-  Object.defineProperty(navigator, 'getGamepads', {
-    configurable: true,
-    value: () => {
-      window.padReads += 1;
-      return pads.map((p) => p && { ...p, buttons: p.buttons.map((b) => ({ ...b })), axes: [...p.axes] });
-    },
-  });
-  const button = () => ({ pressed: false, touched: false, value: 0 });
+  navigator.getGamepads = () => (window.padReads += 1) &&
+    pads.map((p) => p && { ...p, buttons: p.buttons.map((b) => ({ ...b })), axes: [...p.axes] });
+  const connection = (name) => window.dispatchEvent(new Event(name));
   window.pad = {
-    connect(index, mapping = 'standard') {
-      pads[index] = { index, id: `pad ${index}`, connected: true, mapping, timestamp: 0,
-        buttons: Array.from({ length: 17 }, button), axes: [0, 0, 0, 0] };
-      window.dispatchEvent(new Event('gamepadconnected'));
-    },
-    disconnect(index) {
-      pads[index] = null;
-      window.dispatchEvent(new Event('gamepaddisconnected'));
-    },
-    press(index, b, down) { Object.assign(pads[index].buttons[b], { pressed: down, value: down ? 1 : 0 }); },
-    lean(index, axis, value) { pads[index].axes[axis] = value; },
+    connect: (i, mapping = 'standard') => connection('gamepadconnected', pads[i] = { index: i, connected: true, mapping,
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })), axes: [0, 0, 0, 0] }),
+    disconnect: (i) => connection('gamepaddisconnected', pads[i] = null),
+    press: (i, b, down) => Object.assign(pads[i].buttons[b], { pressed: down, value: down ? 1 : 0 }),
+    lean: (i, axis, value) => { pads[i].axes[axis] = value; },
   };
-  if (navigator.serviceWorker)
-    navigator.serviceWorker.register = () => Promise.reject(new Error('refused by the test'));
+  if (navigator.serviceWorker) navigator.serviceWorker.register = () => Promise.reject(new Error('refused by the test'));
 };
 
-const caption = (page) => page.evaluate(() => document.querySelector('.window:not([hidden]) header span')?.textContent);
 const inGame = async (page) => (await caption(page))?.includes(': Level ');
 const presents = (page) => page.evaluate(() => QuorvexPage.presents.length);
 // Play stands still: no frame shown for 400 ms.
@@ -66,18 +44,24 @@ const standsStill = async (page) => {
   await page.waitForTimeout(400);
   return before === (await presents(page));
 };
-const question = (page) => page.evaluate(() => document.getElementById('question').open);
-const seenShip = async (page) => {
-  const x = shipX(await windowImage(page));
-  return x >= 0 ? x : null;
-};
-const playing = async (page) => {
-  if (await question(page)) {
-    await page.keyboard.press('y');
-    await until(async () => !(await question(page)), 3000);
+// The ship's left edge before and after `act` (tried again when a lost life put the ship back).
+async function shipMoves(page, act, rightwards) {
+  let before = null, after = null;
+  const moved = () => before !== null && after !== null && (rightwards ? after > before : after < before);
+  for (let attempt = 0; attempt < 3 && !moved(); ++attempt) {
+    before = await playing(page);
+    if (before === null || (rightwards ? before > 400 : before < 100)) continue;
+    await act();
+    after = await until(() => seenShip(page), 2000);
   }
-  return until(() => seenShip(page), 5000);
-};
+  return { moved: moved(), said: `from ${before} to ${after}` };
+}
+// The pixels of a PNG for which `test(x, y)` holds.
+function count(png, test) {
+  let n = 0;
+  for (let y = 0; y < png.height; ++y) for (let x = 0; x < png.width; ++x) if (test(x, y)) n += 1;
+  return n;
+}
 
 const server = await serveZip(zip);
 const browser = await launch();
@@ -144,24 +128,14 @@ try {
     check((await taken()).every((e) => e[3] === 0), 'a pad of another layout posts nothing, not even its going');
 
     // The D-pad, the stick (a lost life on the way puts the ship back: tried again).
-    let before = null, after = null;
-    for (let attempt = 0; attempt < 3 && !(after > before); ++attempt) {
-      before = await playing(page);
-      if (before === null || before > 400) continue;
-      await press(15, 300);
-      after = await until(() => seenShip(page), 2000);
-    }
-    check(before !== null && after > before, `the D-pad's Right moves the ship (from ${before} to ${after})`);
-    before = null, after = null;
-    for (let attempt = 0; attempt < 3 && !(after < before); ++attempt) {
-      before = await playing(page);
-      if (before === null || before < 100) continue;
+    let move = await shipMoves(page, () => press(15, 300), true);
+    check(move.moved, `the D-pad's Right moves the ship (${move.said})`);
+    move = await shipMoves(page, async () => {
       await lean(-1);
       await page.waitForTimeout(300);
       await lean(0);
-      after = await until(() => seenShip(page), 2000);
-    }
-    check(before !== null && after < before, `the stick leaned left moves the ship (from ${before} to ${after})`);
+    }, false);
+    check(move.moved, `the stick leaned left moves the ship (${move.said})`);
     t = await taken();
     const axes = t.filter((e) => e[0] === E.PadAxis);
     check(axes.length >= 2 && axes.every((e) => e[2] === N.PadAxis.kPadLeftStickX) &&
@@ -252,18 +226,13 @@ try {
 
     // The manifest, its icons, and the tags of the page.
     const manifestUrl = await page.evaluate(() => document.querySelector('link[rel=manifest]')?.href);
-    let manifest = null;
-    try {
-      manifest = JSON.parse(await (await fetch(manifestUrl)).text());
-    } catch (e) {
-      check(false, `the manifest parses (${e.message})`);
-    }
-    const pageColours = await page.evaluate(() => {
-      const hex = (css) => `#${css.match(/\d+/g).slice(0, 3).map((c) => Number(c).toString(16).padStart(2, '0')).join('')}`;
-      return { background: hex(getComputedStyle(document.body).backgroundColor),
-        theme: document.querySelector('meta[name=theme-color]')?.content };
-    });
-    if (manifest) {
+    const manifest = manifestUrl && (await fetch(manifestUrl).then((r) => r.json()).catch(() => null));
+    const pageColours = await page.evaluate(() => ({
+      background: `#${getComputedStyle(document.body).backgroundColor.match(/\d+/g).slice(0, 3)
+        .map((c) => Number(c).toString(16).padStart(2, '0')).join('')}`,
+      theme: document.querySelector('meta[name=theme-color]')?.content,
+    }));
+    if (check(manifest, 'the page links a manifest that parses')) {
       check(manifest.name === 'Quorvex' && manifest.short_name?.length > 0 && manifest.short_name.length <= 12,
         'the manifest names the game, and a short name for a home screen');
       check(['fullscreen', 'standalone'].includes(manifest.display), `it starts full screen or standalone (${manifest.display})`);
@@ -283,30 +252,20 @@ try {
       // The 512's pixels are the desktop's 256 icon's, each twice as large: the program's art, crisp.
       const big = icons.find((i) => i.sizes === '512x512' && i.png && (i.purpose ?? 'any').includes('any'))?.png;
       const art = readPng(join(source, 'assets/icons/quorvex-256.png'));
-      let unlike = 0;
-      for (let y = 0; big && y < 512; ++y)
-        for (let x = 0; x < 512; ++x)
-          if (big.alpha(x, y) !== art.alpha(x >> 1, y >> 1) ||
-              (art.alpha(x >> 1, y >> 1) && big.rgb(x, y).join() !== art.rgb(x >> 1, y >> 1).join())) unlike += 1;
-      check(big && unlike === 0, `the 512 pixel icon is the program's icon art, each pixel a square (${unlike} differ)`);
+      const unlike = big && count(big, (x, y) => big.alpha(x, y) !== art.alpha(x >> 1, y >> 1) ||
+        (art.alpha(x >> 1, y >> 1) && big.rgb(x, y).join() !== art.rgb(x >> 1, y >> 1).join()));
+      check(unlike === 0, `the 512 pixel icon is the program's icon art, each pixel a square (${unlike} differ)`);
       // The maskable icon: opaque, and all but its field within the circle of 40 % of its size.
-      const maskable = icons.find((i) => i.purpose?.split(' ').includes('maskable'))?.png;
-      let outside = 0, clear = 0, art0 = 0;
-      for (let y = 0; maskable && y < maskable.height; ++y)
-        for (let x = 0; x < maskable.width; ++x) {
-          if (maskable.alpha(x, y) !== 255) clear += 1;
-          if (maskable.rgb(x, y).join() === maskable.rgb(0, 0).join()) continue;
-          art0 += 1;
-          const r = Math.hypot(x + 0.5 - maskable.width / 2, y + 0.5 - maskable.height / 2);
-          if (r > 0.4 * maskable.width) outside += 1;
-        }
-      check(maskable && clear === 0 && art0 > maskable.width * maskable.height / 10 && outside === 0,
+      const m = icons.find((i) => i.purpose?.split(' ').includes('maskable'))?.png;
+      const field = m?.rgb(0, 0).join(), lit = (x, y) => m.rgb(x, y).join() !== field;
+      const outside = m && count(m, (x, y) => lit(x, y) && Math.hypot(x + 0.5 - m.width / 2, y + 0.5 - m.height / 2) > 0.4 * m.width);
+      const clear = m && count(m, (x, y) => m.alpha(x, y) !== 255);
+      check(m && clear === 0 && count(m, lit) > m.width * m.height / 10 && outside === 0,
         `a maskable icon, opaque, its art within the safe zone (${outside} pixels outside, ${clear} not opaque)`);
     }
     const touchIcon = await page.evaluate(() => document.querySelector('link[rel=apple-touch-icon]')?.href);
     const touch = touchIcon && readPng(Buffer.from(await (await fetch(touchIcon)).arrayBuffer()));
-    let seeThrough = 0;
-    for (let y = 0; touch && y < touch.height; ++y) for (let x = 0; x < touch.width; ++x) if (touch.alpha(x, y) !== 255) seeThrough += 1;
+    const seeThrough = touch && count(touch, (x, y) => touch.alpha(x, y) !== 255);
     check(touch && touch.width === 180 && touch.height === 180 && seeThrough === 0,
       `the phone's home-screen icon: 180 x 180 pixels, opaque (${touch?.width} x ${touch?.height}, ${seeThrough} not opaque)`);
 
@@ -318,16 +277,12 @@ try {
     check(await until(async () => buttonAtRest(await windowImage(page)), 15000), 'offline, the page loads and its intro plays');
     await page.keyboard.press('Enter');
     check(await until(() => inGame(page), 3000), 'the game starts');
-    let before = null, after = null;
-    for (let attempt = 0; attempt < 3 && !(after > before); ++attempt) {
-      before = await playing(page);
-      if (before === null || before > 400) continue;
+    const move = await shipMoves(page, async () => {
       await page.keyboard.down('ArrowRight');
       await page.waitForTimeout(300);
       await page.keyboard.up('ArrowRight');
-      after = await until(() => seenShip(page), 2000);
-    }
-    check(before !== null && after > before, `and plays: Right moves the ship (from ${before} to ${after})`);
+    }, true);
+    check(move.moved, `and plays: Right moves the ship (${move.said})`);
     check(errors.length === 0, `no error on the page (${errors.join('; ')})`);
     await context.close();
   }
@@ -351,7 +306,7 @@ try {
       check(built && generate() === built, `the same files give the same cache name (${built})`);
       Object.assign(local, await serve(site));
       const context = await browser.newContext();
-      const page = await context.newPage();
+      let page = await context.newPage();
       const marked = () => page.evaluate(() => getComputedStyle(document.body).outlineColor === 'rgb(1, 2, 3)');
       const cachesNow = () => page.evaluate(() => caches.keys());
       await page.goto(local.url);
@@ -363,10 +318,13 @@ try {
       await page.reload();
       const found = await until(() => page.evaluate(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting)), 10000);
       check(found && !(await marked()), 'the next visit finds the new build, and is played from the old one whole');
-      await page.reload();
-      // The page loads again as the new worker takes over: a look in between finds no page.
+      // The visit after, in a new tab; the network off, so that only the new cache can serve it.
+      await page.close();
+      await context.setOffline(true);
+      page = await context.newPage();
+      await page.goto(local.url).catch(() => {});
       const replaced = await until(() => marked().then(async (m) => m && (await cachesNow()).join() === changed, () => false), 10000);
-      check(replaced, `the visit after is the new build's, and the old cache is gone (${await cachesNow()})`);
+      check(replaced, `the visit after is the new build's, from its cache, the old one gone (${await cachesNow().catch(() => '')})`);
       await context.close();
     } finally {
       await local.close();

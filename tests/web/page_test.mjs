@@ -12,7 +12,8 @@
 //
 //   node page_test.mjs SITE_ZIP REFERENCE_PNG_DIR
 import {
-  buttonAtRest, check, differing, failed, launch, missileAboveShip, pointAt, readPng, serveZip, shipX, until, windowImage,
+  buttonAtRest, caption, check, differing, failed, inPlay, launch, missileAboveShip, pointAt, questionOpen, readPng,
+  serveZip, shipSeen, shipX, until, windowImage,
 } from './lib.mjs';
 
 const [zip, references] = process.argv.slice(2);
@@ -26,7 +27,6 @@ const canvasSize = (page) => page.evaluate(() => {
   const box = document.querySelector('.window:not([hidden]) canvas').getBoundingClientRect();
   return [box.width, box.height];
 });
-const caption = (page) => page.evaluate(() => document.querySelector('.window:not([hidden]) header span')?.textContent);
 const captionNumber = async (page, pattern) => Number((await caption(page))?.match(pattern)?.[1] ?? NaN);
 
 const server = await serveZip(zip);
@@ -90,21 +90,9 @@ try {
   check(await until(async () => (await caption(page))?.startsWith('Quorvex - By Delmoro : Level 1'), 3000),
     'Return on the rested title opens the game window');
 
-  // The ship, once drawn ("Get Ready" first; a bomb may cost a life on the way, which brings it back).
-  const seenShip = async () => {
-    const x = shipX(await windowImage(page));
-    return x >= 0 ? x : null;
-  };
-  const question = () => page.evaluate(() => document.getElementById('question').open);
-  // Left alone the ship loses its five lives in seconds: a check that needs play first answers Yes to
-  // the question if it came meanwhile, and waits for the ship.
-  const playing = async () => {
-    if (await question()) {
-      await page.keyboard.press('y');
-      await until(async () => !(await question()), 3000);
-    }
-    return until(seenShip, 5000);
-  };
+  const seenShip = () => shipSeen(page);
+  const question = () => questionOpen(page);
+  const playing = () => inPlay(page);
 
   // ---- full screen ----
   const inFullScreen = () => page.evaluate(() => document.fullscreenElement?.id === 'stage');
