@@ -167,9 +167,9 @@ const QuorvexPage = (() => {
       if (wasInUse && lastShown) post({ type: EventType.Minimised, window: lastShown });
     },
   });
-  // Read when the program looks at its events, every few milliseconds at most: the browser's read of its
-  // pads costs a good part of a millisecond in Chromium, and the program looks tens of thousands of times a
-  // second. Nothing at all is read while no pad is there.
+  // Read when the program looks at its events, every few milliseconds at most: one read of the browser's
+  // pads took a fifth of a millisecond in headless Chromium, and the program looks tens of thousands of
+  // times a second. Nothing at all is read while no pad is there.
   const padReadEveryMs = 4;
   let padsReadAt = -Infinity;
   function readPads() {
@@ -497,8 +497,8 @@ const QuorvexPage = (() => {
   start();
 
   return {
-    nextEvent, hasEvent: () => (readPads(), events.length > 0), waitUntil, yieldToPage, createWindow, showWindow, destroyWindow,
-    setCaption, setFullScreen, fullScreen, present, openQuestion, closeQuestion, questionKey, showError, ended, say,
-    font, lineHeight, textWidth, renderLine, secondsSinceMidnight, arguments: programArguments, presents,
+    nextEvent, hasEvent: () => (readPads(), events.length > 0), waitUntil, yieldToPage, createWindow, showWindow,
+    destroyWindow, setCaption, setFullScreen, fullScreen, present, openQuestion, closeQuestion, questionKey, showError,
+    ended, say, font, lineHeight, textWidth, renderLine, secondsSinceMidnight, arguments: programArguments, presents,
   };
 })();
