@@ -2,14 +2,15 @@
 // playwright-core (it never downloads a browser), and reading the program's windows off the page.
 import { execFileSync, spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.ttf': 'font/ttf' };
+  '.png': 'image/png', '.ttf': 'font/ttf', '.json': 'application/json' };
 
 // Serves `root` on a free port of the loopback; resolves to { url, close }.
 export function serve(root) {
@@ -102,8 +103,52 @@ export async function pointAt(page, x, y) {
   await page.mouse.move(box.x + ((x + 0.5) * box.width) / width, box.y + ((y + 0.5) * box.height) / height);
 }
 
-// A pixel of a window's image, as [R, G, B].
-export const rgbAt = (image, x, y) => [0, 1, 2].map((c) => image.data[4 * (y * image.width + x) + c]);
+// ---- pictures ----
+
+// An 8-bit RGB or RGBA PNG (a path, or its bytes) as { width, height, rgb(x, y), alpha(x, y) }.
+export function readPng(source) {
+  const file = Buffer.isBuffer(source) ? source : readFileSync(source);
+  let at = 8, width = 0, height = 0, channels = 3;
+  const chunks = [];
+  while (at < file.length) {
+    const length = file.readUInt32BE(at), type = file.toString('ascii', at + 4, at + 8);
+    const data = file.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') chunks.push(data);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(chunks)), stride = width * channels, pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? pixels[y * stride + i - channels] : 0, up = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const corner = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
+      const p = left + up - corner, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+      const predictor = [0, left, up, (left + up) >> 1, pa <= pb && pa <= pc ? left : pb <= pc ? up : corner][filter];
+      pixels[y * stride + i] = (row[i] + predictor) & 0xff;
+    }
+  }
+  return {
+    width, height, rgb: (x, y) => [0, 1, 2].map((c) => pixels[y * stride + x * channels + c]),
+    alpha: (x, y) => (channels === 4 ? pixels[y * stride + x * channels + 3] : 255),
+  };
+}
+
+const rgbAt = (image, x, y) => [0, 1, 2].map((c) => image.data[4 * (y * image.width + x) + c]);
+// The pixels of `box` ([left, top, width, height]) that differ between the window and the reference.
+export function differing(image, reference, [left, top, width, height]) {
+  let count = 0;
+  for (let y = top; y < top + height; ++y)
+    for (let x = left; x < left + width; ++x)
+      if (rgbAt(image, x, y).join() !== reference.rgb(x, y).join()) count += 1;
+  return count;
+}
+
+// ---- what the game window shows ----
+
 // The ship's left edge: the widest run of columns lit in the rows it flies in (a bomb beside it adds a
 // few); -1 while it is not drawn.
 export function shipX(image) {
@@ -128,4 +173,38 @@ export function buttonAtRest(image) {
       if (rgbAt(image, x, y).join() === '255,255,0')
         box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
   return box?.join() === '258,449,343,462';
+}
+// A missile: blue, in the columns above the ship, below the aliens; looked for in the page itself,
+// quickly, for it crosses that space in a quarter of a second.
+export const missileAboveShip = (page) => page.evaluate(() => {
+  const canvas = [...document.querySelectorAll('.window:not([hidden]) canvas')].pop();
+  const { data, width } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  const lit = (x, y) => data[4 * (y * width + x)] + data[4 * (y * width + x) + 1] + data[4 * (y * width + x) + 2] > 0;
+  const blue = (x, y) => data[4 * (y * width + x)] === 0 && data[4 * (y * width + x) + 1] === 0 &&
+    data[4 * (y * width + x) + 2] === 255;
+  let left = 0;
+  while (left < width && !lit(left, 440)) ++left;
+  for (let y = 205; y < 425; ++y)
+    for (let x = left; x < Math.min(width, left + 100); ++x) if (blue(x, y)) return true;
+  return false;
+});
+
+// The shown window's caption.
+export const caption = (page) =>
+  page.evaluate(() => document.querySelector('.window:not([hidden]) header span')?.textContent);
+export const questionOpen = (page) => page.evaluate(() => document.getElementById('question').open);
+// The ship's left edge, once drawn ("Get Ready" first; a bomb may cost a life on the way, which brings it
+// back), else null.
+export async function shipSeen(page) {
+  const x = shipX(await windowImage(page));
+  return x >= 0 ? x : null;
+}
+// Left alone the ship loses its five lives in seconds: a check that needs play first answers Yes to the
+// question if it came meanwhile, and waits for the ship; resolves to its left edge, or null.
+export async function inPlay(page) {
+  if (await questionOpen(page)) {
+    await page.keyboard.press('y');
+    await until(async () => !(await questionOpen(page)), 3000);
+  }
+  return until(() => shipSeen(page), 5000);
 }

@@ -11,9 +11,10 @@
 // box. The site is the zip, unpacked and served by Python's server.
 //
 //   node page_test.mjs SITE_ZIP REFERENCE_PNG_DIR
-import { readFileSync } from 'node:fs';
-import { inflateSync } from 'node:zlib';
-import { buttonAtRest, check, failed, launch, pointAt, rgbAt, serveZip, shipX, until, windowImage } from './lib.mjs';
+import {
+  buttonAtRest, caption, check, differing, failed, inPlay, launch, missileAboveShip, pointAt, questionOpen, readPng,
+  serveZip, shipSeen, shipX, until, windowImage,
+} from './lib.mjs';
 
 const [zip, references] = process.argv.slice(2);
 if (!zip || !references) {
@@ -21,49 +22,11 @@ if (!zip || !references) {
   process.exit(2);
 }
 
-// An 8-bit RGB or RGBA PNG as { width, height, rgb(x, y) } (the references are written so).
-function readPng(path) {
-  const file = readFileSync(path);
-  let at = 8, width = 0, height = 0, channels = 3;
-  const chunks = [];
-  while (at < file.length) {
-    const length = file.readUInt32BE(at), type = file.toString('ascii', at + 4, at + 8);
-    const data = file.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      channels = data[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') chunks.push(data);
-    at += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(chunks)), stride = width * channels, pixels = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; ++i) {
-      const left = i >= channels ? pixels[y * stride + i - channels] : 0, up = y > 0 ? pixels[(y - 1) * stride + i] : 0;
-      const corner = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
-      const p = left + up - corner, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
-      const predictor = [0, left, up, (left + up) >> 1, pa <= pb && pa <= pc ? left : pb <= pc ? up : corner][filter];
-      pixels[y * stride + i] = (row[i] + predictor) & 0xff;
-    }
-  }
-  return { width, height, rgb: (x, y) => [0, 1, 2].map((c) => pixels[y * stride + x * channels + c]) };
-}
-
-// The pixels of `box` ([left, top, width, height]) that differ between the window and the reference.
-function differing(image, reference, [left, top, width, height]) {
-  let count = 0;
-  for (let y = top; y < top + height; ++y)
-    for (let x = left; x < left + width; ++x)
-      if (rgbAt(image, x, y).join() !== reference.rgb(x, y).join()) count += 1;
-  return count;
-}
 // The shown window's canvas as laid out on the page: its CSS width and height.
 const canvasSize = (page) => page.evaluate(() => {
   const box = document.querySelector('.window:not([hidden]) canvas').getBoundingClientRect();
   return [box.width, box.height];
 });
-const caption = (page) => page.evaluate(() => document.querySelector('.window:not([hidden]) header span')?.textContent);
 const captionNumber = async (page, pattern) => Number((await caption(page))?.match(pattern)?.[1] ?? NaN);
 
 const server = await serveZip(zip);
@@ -127,21 +90,9 @@ try {
   check(await until(async () => (await caption(page))?.startsWith('Quorvex - By Delmoro : Level 1'), 3000),
     'Return on the rested title opens the game window');
 
-  // The ship, once drawn ("Get Ready" first; a bomb may cost a life on the way, which brings it back).
-  const seenShip = async () => {
-    const x = shipX(await windowImage(page));
-    return x >= 0 ? x : null;
-  };
-  const question = () => page.evaluate(() => document.getElementById('question').open);
-  // Left alone the ship loses its five lives in seconds: a check that needs play first answers Yes to
-  // the question if it came meanwhile, and waits for the ship.
-  const playing = async () => {
-    if (await question()) {
-      await page.keyboard.press('y');
-      await until(async () => !(await question()), 3000);
-    }
-    return until(seenShip, 5000);
-  };
+  const seenShip = () => shipSeen(page);
+  const question = () => questionOpen(page);
+  const playing = () => inPlay(page);
 
   // ---- full screen ----
   const inFullScreen = () => page.evaluate(() => document.fullscreenElement?.id === 'stage');
@@ -323,21 +274,8 @@ try {
     await page.keyboard.up('ArrowLeft');
   }
   check(stopped(), `an arrow held through the page's blur stops driving the ship (${held.join(' then ')})`);
-  // The missile: blue, in the columns above the ship, below the aliens; looked for in the page itself,
-  // quickly, for it crosses that space in a quarter of a second (a bomb may have cost a life meanwhile:
-  // then the next try fires it).
-  const missileAbove = () => page.evaluate(() => {
-    const canvas = [...document.querySelectorAll('.window:not([hidden]) canvas')].pop();
-    const { data, width } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    const lit = (x, y) => data[4 * (y * width + x)] + data[4 * (y * width + x) + 1] + data[4 * (y * width + x) + 2] > 0;
-    const blue = (x, y) => data[4 * (y * width + x)] === 0 && data[4 * (y * width + x) + 1] === 0 &&
-      data[4 * (y * width + x) + 2] === 255;
-    let left = 0;
-    while (left < width && !lit(left, 440)) ++left;
-    for (let y = 205; y < 425; ++y)
-      for (let x = left; x < Math.min(width, left + 100); ++x) if (blue(x, y)) return true;
-    return false;
-  });
+  // The missile: blue, above the ship (a bomb may have cost a life meanwhile: then the next try fires it).
+  const missileAbove = () => missileAboveShip(page);
   let missile = false;
   for (let attempt = 0; attempt < 3 && !missile; ++attempt) {
     await playing();

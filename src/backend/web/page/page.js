@@ -35,6 +35,7 @@ const QuorvexPage = (() => {
   }
 
   function nextEvent(heap32, at) {
+    readPads();
     const event = events.shift();
     if (!event) return false;
     heap32.set(eventFields.map((field) => Number(event[field] || 0)), at);
@@ -66,6 +67,7 @@ const QuorvexPage = (() => {
         else turn().then(onTime);
       };
       wakeProgram = done;
+      watchPads();
       if (deadline >= 0) onTime();
     });
   }
@@ -170,6 +172,42 @@ const QuorvexPage = (() => {
     post({ type: EventType.MouseUp, window: pressedIn, button: mouseButton(e), ...imagePoint(win, e) });
     pressedIn = 0;
   });
+
+  // ---- game pads ----
+
+  // A pad's events go to the window that has the keys: the question's while it is open. The pad in use
+  // gone in play pauses it, as a minimised window does (the runtime pauses only a window in play).
+  const pads = QuorvexGamepads.reader({
+    numbers: N,
+    post: (event) => post({ ...event, window: question.open && questionId ? questionId : lastShown }),
+    used: () => inputSeen('pad'),
+    gone: (pad, wasInUse) => {
+      if (wasInUse && lastShown) post({ type: EventType.Minimised, window: lastShown });
+    },
+  });
+  // Read when the program looks at its events, every few milliseconds at most: one read of the browser's
+  // pads took a fifth of a millisecond in headless Chromium, and the program looks tens of thousands of
+  // times a second. Nothing at all is read while no pad is there.
+  const padReadEveryMs = 4;
+  let padsReadAt = -Infinity;
+  function readPads() {
+    if (!pads.active()) return;
+    const now = performance.now();
+    if (now - padsReadAt < padReadEveryMs) return;
+    padsReadAt = now;
+    pads.read();
+  }
+  // While the program waits and a pad is there, the pads are read as often all the same.
+  let padWatch = 0;
+  function watchPads() {
+    if (padWatch || !wakeProgram || !pads.active()) return;
+    padWatch = setInterval(() => {
+      if (wakeProgram && pads.active()) return readPads();
+      clearInterval(padWatch);
+      padWatch = 0;
+    }, padReadEveryMs);
+  }
+  pads.onChange(watchPads);
 
   // ---- windows ----
 
@@ -542,9 +580,9 @@ const QuorvexPage = (() => {
   start();
 
   return {
-    nextEvent, hasEvent: () => events.length > 0, waitUntil, yieldToPage, createWindow, showWindow, destroyWindow,
-    setCaption, setFullScreen, fullScreen, present, openQuestion, closeQuestion, questionKey, showError, ended, say,
-    font, lineHeight, textWidth, renderLine, secondsSinceMidnight, arguments: programArguments, presents,
+    nextEvent, hasEvent: () => (readPads(), events.length > 0), waitUntil, yieldToPage, createWindow, showWindow,
+    destroyWindow, setCaption, setFullScreen, fullScreen, present, openQuestion, closeQuestion, questionKey, showError,
+    ended, say, font, lineHeight, textWidth, renderLine, secondsSinceMidnight, arguments: programArguments, presents,
     // The touch controls' (touch.js).
     pressKey, repeatKey, releaseKey, inputSeen, toggleFullScreen, keys: N,
   };
