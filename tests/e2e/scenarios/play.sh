@@ -184,17 +184,26 @@ note "missile seen rising after $(( tries + 1 )) presses"
 
 # Run at 41,000 passes a second (E2E_ARGS="--pass-rate 41000"), the caption counts some 41 thousand
 # passes in a second of play, whatever the machine's speed, never more; a second with a "Get Ready"
-# pause in it counts fewer, so the caption is read for up to four seconds.
+# pause in it counts fewer, so the caption is read for up to four seconds. On a slow machine the last
+# life may go meanwhile: the question counts no passes, so it is answered Yes and the count starts afresh.
 if [[ " ${E2E_ARGS:-} " == *" --pass-rate 41000 "* ]]; then
   rates=""
+  new_game=0
   for (( i = 0; i < 4; i++ )); do
     sleep 1.1
+    if has_dialog && (( new_game == 0 )); then
+      x xdotool windowactivate --sync "$(dialog_window)" key y
+      note "the last life went: a new game"
+      new_game=1 rates="" i=-1
+      continue
+    fi
     read_caption || fail "unexpected caption \"$(caption_of "$game")\""
     rates+=" $caption_rate"
     (( caption_rate <= 42 )) || fail "at --pass-rate 41000 the caption counts $caption_rate thousand passes a second"
     (( caption_rate >= 38 )) && break
   done
-  (( caption_rate >= 38 )) || fail "at --pass-rate 41000 the caption counts only$rates thousand passes a second"
+  (( caption_rate >= 38 )) ||
+    fail "at --pass-rate 41000 the caption counts only$rates thousand passes a second (question: $(has_dialog && echo open || echo none))"
   note "caption at --pass-rate 41000:$rates thousand passes a second"
 fi
 
