@@ -26,13 +26,18 @@ namespace {
 
 std::int64_t area(const Rect& r) { return std::int64_t{r.width} * r.height; }
 
+// Whether the rectangle that bounds both covers at most `slack` pixels more than the two apart.
+bool worthJoining(const Rect& a, const Rect& b, const Rect& both, std::int64_t slack) {
+    return area(both) <= area(a) + area(b) + slack;
+}
+
 }  // namespace
 
 void joinParts(std::vector<Rect>& parts, std::int64_t slack) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         for (std::size_t j = i + 1; j < parts.size();) {
             const Rect both = bounding(parts[i], parts[j]);
-            if (area(both) > area(parts[i]) + area(parts[j]) + slack) {
+            if (!worthJoining(parts[i], parts[j], both, slack)) {
                 ++j;
                 continue;
             }
@@ -52,7 +57,7 @@ void Damage::add(const Rect& part) {
     for (Rect& listed : rects_) {
         if (!overlap(listed, part)) continue;
         const Rect both = bounding(listed, part);
-        if (area(both) <= area(listed) + area(part)) {
+        if (worthJoining(listed, part, both, 0)) {
             listed = both;
             return;
         }

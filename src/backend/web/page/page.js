@@ -348,7 +348,7 @@ const QuorvexPage = (() => {
   // still crisp (pixelated): each pixel is then N or N + 1 of the device's pixels.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const [roomW, roomH] = room(document.fullscreenElement === stage || stage.classList.contains('filling'));
+    const [roomW, roomH] = room(stageShown());
     for (const win of windows.values()) {
       const most = Math.min((roomW * ratio) / win.width, (roomH * ratio) / win.height);
       let scale = Math.max(1, Math.floor(most));
@@ -375,7 +375,11 @@ const QuorvexPage = (() => {
   // fills the viewport itself; a page installed as an app, shown without the browser's bars, starts so.
   let fullScreenAsked = null; // where a request under way takes the stage, else null
   const filling = () => stage.classList.contains('filling');
-  const stageFull = () => fullScreenAsked ?? (document.fullscreenElement === stage || filling());
+  // Whether the stage is shown full screen now; and as it will be once a request under way is answered.
+  function stageShown() {
+    return document.fullscreenElement === stage || filling();
+  }
+  const stageFull = () => fullScreenAsked ?? stageShown();
   function fill(on) {
     stage.classList.toggle('filling', on);
     fit();
@@ -401,12 +405,12 @@ const QuorvexPage = (() => {
   const fullScreen = (id) => windows.has(id) && stageFull();
   // The page's own button: a control of the page, which keeps no focus (the keys stay the program's).
   const fullScreenButton = document.getElementById('fullscreen');
+  const toggleFullScreen = () => goFullScreen(!stageFull());
   fullScreenButton.addEventListener('mousedown', (e) => e.preventDefault());
   fullScreenButton.addEventListener('click', () => {
-    goFullScreen(!stageFull());
+    toggleFullScreen();
     fullScreenButton.blur();
   });
-  const toggleFullScreen = () => goFullScreen(!stageFull());
 
   // ---- the question ----
 
