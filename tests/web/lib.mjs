@@ -189,6 +189,53 @@ export const missileAboveShip = (page) => page.evaluate(() => {
   return false;
 });
 
+// Where play stands, read off the shown window in the page: the ship's left edge (-1 while it is not
+// drawn) and the falling bomb's left edge and top (the only lime in play), or null.
+export const playSeen = (page) => page.evaluate(() => {
+  const canvas = [...document.querySelectorAll('.window:not([hidden]) canvas')].pop();
+  if (!canvas || canvas.width !== 600) return null;
+  const { data } = canvas.getContext('2d').getImageData(0, 0, 600, 500);
+  const at = (x, y) => 4 * (y * 600 + x);
+  const lit = (x, y) => data[at(x, y)] + data[at(x, y) + 1] + data[at(x, y) + 2] > 0;
+  const lime = (x, y) => data[at(x, y)] === 0 && data[at(x, y) + 1] === 255 && data[at(x, y) + 2] === 0;
+  let ship = -1;
+  for (let x = 0, run = 0; x <= 600 && ship < 0; ++x) {
+    if (x < 600 && lit(x, 440)) run += 1;
+    else if (run >= 60) ship = x - run;
+    else run = 0;
+  }
+  for (let y = 100; y < 440; ++y)
+    for (let x = 0; x < 600; ++x)
+      if (lime(x, y)) {
+        let left = x; // the top row is the disc's narrow one: its widest row is four further down
+        while (left > 0 && lime(left - 1, y + 4)) --left;
+        return { ship, bomb: { x: left, y } };
+      }
+  return { ship, bomb: null };
+});
+// Loses every life: steers the ship under each bomb until the question after the last life opens, or
+// `ms` pass. `steer(way)` holds one of 'left' and 'right' alone (it is called on changes only), so a
+// key is always held, and the last death comes with one key held. Resolves to that way, or null.
+export async function loseEveryLife(page, steer, ms) {
+  let way = null;
+  const go = async (next) => {
+    if (next !== way) await steer((way = next));
+  };
+  await go('right');
+  for (const end = Date.now() + ms; Date.now() < end;) {
+    if (await questionOpen(page)) return way;
+    const seen = await playSeen(page);
+    if (seen?.ship >= 0 && seen.bomb) {
+      // Where the bomb's left edge will be on the ship when it reaches it (0 to 96 is a hit) if Right
+      // is held from now on: the ship gains 5 px a frame on a bomb falling 7, up to the right edge.
+      const frames = Math.max(0, Math.ceil((420 - seen.bomb.y) / 7));
+      const landing = seen.bomb.x - seen.ship - Math.min(5 * frames, 504 - seen.ship);
+      await go(landing < 20 ? 'left' : 'right');
+    }
+  }
+  return null;
+}
+
 // The shown window's caption.
 export const caption = (page) =>
   page.evaluate(() => document.querySelector('.window:not([hidden]) header span')?.textContent);

@@ -8,8 +8,8 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  buttonAtRest, caption, check, failed, inPlay as playing, launch, missileAboveShip, questionOpen as question, readPng,
-  serve, serveZip, shipSeen as seenShip, shipX, until, windowImage,
+  buttonAtRest, caption, check, failed, inPlay as playing, launch, loseEveryLife, missileAboveShip,
+  readPng, serve, serveZip, shipSeen as seenShip, shipX, until, windowImage,
 } from './lib.mjs';
 
 const [zip, cmake, source] = process.argv.slice(2);
@@ -186,8 +186,16 @@ try {
     check(paused, 'it pauses play');
     check(stopped(), `the Left it held is let go: after Start on the pad connected again the ship stands (${still.join(' then ')})`);
 
-    // The question after the last life: the pad's buttons go to it. Right chooses No, A answers.
-    check(await until(() => question(page), 150000), 'the question comes after the last life');
+    // The question after the last life (the D-pad steering the ship under the bombs): the pad's buttons
+    // go to it. Right chooses No, A answers.
+    const dpad = { left: 14, right: 15 };
+    const losing = Date.now();
+    const lastWay = await loseEveryLife(page, async (way) => {
+      await hold(dpad[way], true);
+      await hold(dpad[way === 'left' ? 'right' : 'left'], false);
+    }, 240000);
+    check(lastWay !== null, `the question comes after the last life (${Math.round((Date.now() - losing) / 1000)} s)`);
+    if (lastWay) await hold(dpad[lastWay], false);
     await press(15);
     check((await page.evaluate(() => document.activeElement.id)) === 'no', 'the D-pad\'s Right chooses No in the question');
     await press(0);

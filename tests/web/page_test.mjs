@@ -12,8 +12,8 @@
 //
 //   node page_test.mjs SITE_ZIP REFERENCE_PNG_DIR
 import {
-  buttonAtRest, caption, check, differing, failed, inPlay, launch, missileAboveShip, pointAt, questionOpen, readPng,
-  serveZip, shipSeen, shipX, until, windowImage,
+  buttonAtRest, caption, check, differing, failed, inPlay, launch, loseEveryLife, missileAboveShip, pointAt,
+  questionOpen, readPng, serveZip, shipSeen, shipX, until, windowImage,
 } from './lib.mjs';
 
 const [zip, references] = process.argv.slice(2);
@@ -221,10 +221,16 @@ try {
     `differ${frames.first ? `, first ${frames.first}` : ''})`);
 
   // ---- the question: Yes, then No ----
-  // Right held through the last death, let go while the question is open.
-  await page.keyboard.down('ArrowRight');
-  check(await until(question, 120000), 'the question comes after the last life');
-  await page.keyboard.up('ArrowRight');
+  // An arrow held through the last death (the ship steered under the bombs), let go while the question
+  // is open.
+  const arrow = (way) => (way === 'left' ? 'ArrowLeft' : 'ArrowRight');
+  const losing = Date.now();
+  const lastWay = await loseEveryLife(page, async (way) => {
+    await page.keyboard.down(arrow(way));
+    await page.keyboard.up(arrow(way === 'left' ? 'right' : 'left'));
+  }, 240000);
+  check(lastWay !== null, `the question comes after the last life (${Math.round((Date.now() - losing) / 1000)} s)`);
+  await page.keyboard.up(arrow(lastWay));
   check((await page.textContent('#question-prompt')) === 'You are dead, would you like to play again?',
     'it asks to play again');
   await page.keyboard.press('F11');

@@ -7,7 +7,7 @@
 // Fingers are the DevTools protocol's touch events, several at once.
 //
 //   node phone_test.mjs SITE_ZIP [SCREENSHOT_PNG]   (the phone upright in play, in CSS pixels, if given)
-import { buttonAtRest, check, failed, launch, serveZip, shipX, until, windowImage } from './lib.mjs';
+import { buttonAtRest, check, failed, launch, loseEveryLife, serveZip, shipX, until, windowImage } from './lib.mjs';
 
 const [zip, screenshot] = process.argv.slice(2);
 if (!zip) {
@@ -237,10 +237,20 @@ try {
   check(await until(async () => (await presents()) > before, 3000), 'the game runs on after the turn');
 
   // ---- the question, Yes tapped ----
-  // Fire held through the last life: its repeats stop at the question; its release still goes.
+  // Fire held through the last life (other fingers steer the ship under the bombs): its repeats stop
+  // at the question; its release still goes.
   const question = () => page.evaluate(() => document.getElementById('question').open);
   await finger.down(8, await at('Fire'));
-  check(await until(question, 150000), 'the question comes after the last life');
+  const steering = { left: 9, right: 10 };
+  let steered = null;
+  const losing = Date.now();
+  const lastWay = await loseEveryLife(page, async (way) => {
+    await finger.down(steering[way], await at(way === 'left' ? 'Left' : 'Right'));
+    if (steered) await finger.up(steering[steered]);
+    steered = way;
+  }, 240000);
+  check(lastWay !== null, `the question comes after the last life (${Math.round((Date.now() - losing) / 1000)} s)`);
+  if (steered) await finger.up(steering[steered]);
   await takenSince(page);
   await page.waitForTimeout(300);
   const during = await takenSince(page);
