@@ -67,11 +67,13 @@ protected:
         e.button.y = y;
         SDL_PushEvent(&e);
     }
-    static void pushWindowEvent(Uint32 windowId, SDL_WindowEventID what) {
+    static void pushWindowEvent(Uint32 windowId, SDL_WindowEventID what, int data1 = 0, int data2 = 0) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = windowId;
         e.window.event = what;
+        e.window.data1 = data1;
+        e.window.data2 = data2;
         SDL_PushEvent(&e);
     }
     std::vector<rt::Event> drain() {
@@ -961,9 +963,11 @@ class ManagedBackend : public sdl::SdlBackend {
 public:
     using SdlBackend::SdlBackend;
     sdl::ManagerFullScreen says = sdl::ManagerFullScreen::Off;
+    int frameTop = -1;  // its title bar's height; -1: it says nothing of it
 
 protected:
     sdl::ManagerFullScreen managerSays(SDL_Window*) override { return says; }
+    int frameTopSays(SDL_Window*) override { return frameTop; }
 };
 
 class WindowManagerTest : public SdlBackendTest {
@@ -1026,4 +1030,40 @@ TEST_F(WindowManagerTest, AStaleWordOfTheWindowManagerIsNotActedOn) {
 
     // It stays in full screen: by its own choice, heard once the switch has settled.
     EXPECT_TRUE(endsFull(true));
+}
+
+// Out of full screen, a window manager gives the frame back late and moves the window with it: the
+// window is put back at its place once the frame is there, even when the move comes after it settled.
+TEST_F(WindowManagerTest, AWindowIsPutBackOnceTheWindowManagerHasGivenItsFrameBack) {
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(window);
+    const auto placeAfter = [&](std::uint64_t ms) {
+        for (const std::uint64_t until = backend->monotonicMs() + ms; backend->monotonicMs() < until;) {
+            backend->waitForEvent(until);
+            drain();
+        }
+        SDL_Point at{};
+        SDL_GetWindowPosition(sdlWindow, &at.x, &at.y);
+        return std::pair{at.x, at.y};
+    };
+    const auto movedBy = [&](int x, int y) {  // as the window manager moves it
+        SDL_SetWindowPosition(sdlWindow, x, y);
+        pushWindowEvent(window, SDL_WINDOWEVENT_MOVED, x, y);
+        drain();
+    };
+    SDL_SetWindowPosition(sdlWindow, 40, 60);
+    manager->frameTop = 20;
+    backend->setFullScreen(window, true);
+    says(sdl::ManagerFullScreen::On);
+    manager->frameTop = 0;
+    backend->setFullScreen(window, false);
+    says(sdl::ManagerFullScreen::Off);
+    movedBy(0, 0);  // frameless, where it kept the window
+    EXPECT_EQ(placeAfter(3 * sdl::SdlBackend::kManagerSettleMs / 2), std::pair(0, 0));
+    manager->frameTop = 20;
+    movedBy(39, 40);  // the frame back, and the window a frame's height off
+    EXPECT_EQ(placeAfter(sdl::SdlBackend::kManagerSettleMs), std::pair(40, 60));
+    movedBy(39, 40);  // once more, just after it settled
+    EXPECT_EQ(placeAfter(2 * sdl::SdlBackend::kManagerSettleMs), std::pair(40, 60));
+    movedBy(300, 200);  // by the player, later: the place is the player's business now
+    EXPECT_EQ(placeAfter(sdl::SdlBackend::kManagerSettleMs), std::pair(300, 200));
 }

@@ -321,6 +321,7 @@ void SdlBackend::switchMode(Window& window, bool full, bool byManager) {
     window.managerSaidFull = full;
     window.managerQuietUntilMs = monotonicMs() + kManagerSettleMs;
     window.waitsForManager = 0;
+    window.lookedAgain = false;
 }
 
 bool SdlBackend::fullScreen(rt::WindowId id) {
@@ -334,6 +335,7 @@ void SdlBackend::showInMode(Window& window, bool full, bool keepPlace) {
     // F11) is not at its place yet, and it is owed the place read before.
     if (full && keepPlace && !window.placeOwed && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) != 0) {
         SDL_GetWindowPosition(window.sdl, &window.windowedPlace.x, &window.windowedPlace.y);
+        window.frameTopBefore = std::max(0, frameTopSays(window.sdl));
         window.placeOwed = true;
     } else if (full && keepPlace && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_SHOWN) == 0) {
         window.placeOwed = window.centreOwed = true;
@@ -356,9 +358,11 @@ void SdlBackend::putBack(Window& window, SDL_Point at, bool evenThere) {
     if (!evenThere && at.x == window.windowedPlace.x && at.y == window.windowedPlace.y) return;
     // Not while the window manager still has it in full screen: taking it out, it moves the window to
     // where it kept it, and a window put back before it has its frame again lands a frame's height off.
-    if (managerSays(window.sdl) == ManagerFullScreen::On) return;
+    if (managerSays(window.sdl) == ManagerFullScreen::On || !frameBack(window)) return;
     SDL_SetWindowPosition(window.sdl, window.windowedPlace.x, window.windowedPlace.y);
 }
+
+bool SdlBackend::frameBack(Window& window) { return window.frameTopBefore == 0 || frameTopSays(window.sdl) != 0; }
 
 SDL_Point SdlBackend::centredPlace(const Window& window) const {
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -387,11 +391,19 @@ void SdlBackend::followWindowManager(rt::WindowId id, const SDL_Point* movedTo) 
     }
     // Taken out of full screen by our word while the window manager still has it in: its way back is not
     // done, and the window is put at its place once it is (a few more waits at the most).
-    if (!window->full() && window->placeOwed && managerSays(window->sdl) == ManagerFullScreen::On &&
+    if (!window->full() && window->placeOwed &&
+        (managerSays(window->sdl) == ManagerFullScreen::On || !frameBack(*window)) &&
         window->waitsForManager < kManagerWaits) {
         ++window->waitsForManager;
-        window->managerQuietUntilMs = monotonicMs() + kManagerSettleMs;
-        managerCheckAtMs_ = std::min(managerCheckAtMs_, window->managerQuietUntilMs);
+        hearManagerLater(*window);
+        return;
+    }
+    // Put back at its place as it settled (hearManagerIfDue), it is kept there a settle time more: giving
+    // the frame back, the window manager may still move it once.
+    if (!window->full() && window->placeOwed && !window->lookedAgain &&
+        managerSays(window->sdl) != ManagerFullScreen::On) {
+        window->lookedAgain = true;
+        hearManagerLater(*window);
         return;
     }
     if (!window->full()) window->placeOwed = window->centreOwed = false;  // settled: the player's business now
@@ -405,6 +417,11 @@ void SdlBackend::followWindowManager(rt::WindowId id, const SDL_Point* movedTo) 
     // Put in full screen, or taken out of it, by the window manager at another's request: the window
     // takes it on as if the runtime had asked (its size, which is fixed otherwise, follows).
     switchMode(*window, full, true);
+}
+
+void SdlBackend::hearManagerLater(Window& window) {
+    window.managerQuietUntilMs = monotonicMs() + kManagerSettleMs;
+    managerCheckAtMs_ = std::min(managerCheckAtMs_, window.managerQuietUntilMs);
 }
 
 void SdlBackend::hearManagerIfDue() {

@@ -73,9 +73,10 @@ public:
     static constexpr int kManagerWaits = 4;  // settle times more, for a window manager still switching
 
 protected:
-    // What the window manager says of the window's full screen (a seam for the tests, whose display has
-    // no window manager).
+    // What the window manager says of the window's full screen and of its frame (seams for the tests,
+    // whose display has no window manager).
     virtual ManagerFullScreen managerSays(SDL_Window* window) { return managerFullScreen(window); }
+    virtual int frameTopSays(SDL_Window* window) { return managerFrameTop(window); }
 
 private:
     // One window of ours (not a question's) and what the back-end knows of it.
@@ -93,6 +94,8 @@ private:
         bool managerSaidFull = false;           // what the window manager last said of its full screen
         std::uint64_t managerQuietUntilMs = 0;  // its word waits until then (kManagerSettleMs)
         int waitsForManager = 0;                // settle times added since the last switch
+        bool lookedAgain = false;               // its place kept a settle time more after it settled
+        int frameTopBefore = 0;                 // its title bar's height when it went to full screen
         bool full() const;                      // in full screen now
     };
 
@@ -125,6 +128,8 @@ private:
     // With `evenThere`, also where SDL records it there already.
     void putBack(Window& window, SDL_Point at, bool evenThere = false);
     SDL_Point centredPlace(const Window& window) const;  // the client's place with its frame centred
+    // Whether a window on its way back from full screen has its frame again (or never had one to lose).
+    bool frameBack(Window& window);
     // Where a window's image shows in it: at its scale, or at the scale that fits the full screen.
     backend::Placement placementOf(rt::WindowId id) const;
 
@@ -147,6 +152,7 @@ private:
     // When the window manager's word, held back after a switch of ours, is to be heard again.
     std::uint64_t managerCheckAtMs_ = rt::kWaitForever;
     void hearManagerIfDue();
+    void hearManagerLater(Window& window);  // a settle time from now
     // When a wait last asked the display for its events: a poll right after it (the passes made up for
     // the milliseconds slept through, at a pass rate) takes only what is queued already.
     std::uint64_t waitEndedNs_ = 0;

@@ -93,11 +93,32 @@ ManagerFullScreen managerFullScreen(SDL_Window* window) {
     return state;
 }
 
+int managerFrameTop(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return -1;
+    Display* display = info.info.x11.display;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, info.info.x11.window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success)
+        return -1;
+    int top = -1;
+    // Left, right, top, bottom; format-32 items travel as C longs.
+    if (data != nullptr && type == XA_CARDINAL && format == 32 && count == 4)
+        top = static_cast<int>(reinterpret_cast<const long*>(data)[2]);
+    if (data != nullptr) XFree(data);
+    return top;
+}
+
 #else
 
 void useFixedFrame(SDL_Window*, CloseBox) {}
 void offerIconSizes(SDL_Window*, const std::vector<rt::IconImage>&) {}
 ManagerFullScreen managerFullScreen(SDL_Window*) { return ManagerFullScreen::Unknown; }
+int managerFrameTop(SDL_Window*) { return -1; }
 
 #endif
 

@@ -26,4 +26,9 @@ void offerIconSizes(SDL_Window* window, const std::vector<rt::IconImage>& images
 enum class ManagerFullScreen { On, Off, Unknown };  // Unknown: no X11 driver, or no such property
 ManagerFullScreen managerFullScreen(SDL_Window* window);
 
+// The height of the title bar the window manager puts around the window now (_NET_FRAME_EXTENTS): 0 while
+// it has none (in full screen, and on the way back until the frame is given back); -1 where it says
+// nothing (no X11 driver, or no window manager).
+int managerFrameTop(SDL_Window* window);
+
 }  // namespace sdl
