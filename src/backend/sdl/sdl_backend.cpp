@@ -359,7 +359,8 @@ void SdlBackend::putBack(Window& window, SDL_Point at, bool evenThere) {
     // Not while the window manager still has it in full screen: taking it out, it moves the window to
     // where it kept it, and a window put back before it has its frame again lands a frame's height off.
     if (managerSays(window.sdl) == ManagerFullScreen::On || !frameBack(window)) return;
-    SDL_SetWindowPosition(window.sdl, window.windowedPlace.x, window.windowedPlace.y);
+    if (!askManagerToMove(window.sdl, window.windowedPlace.x, window.windowedPlace.y))
+        SDL_SetWindowPosition(window.sdl, window.windowedPlace.x, window.windowedPlace.y);
 }
 
 bool SdlBackend::frameBack(Window& window) { return window.frameTopBefore == 0 || frameTopSays(window.sdl) != 0; }

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
+
 #if defined(QUORVEX_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -93,24 +95,72 @@ ManagerFullScreen managerFullScreen(SDL_Window* window) {
     return state;
 }
 
-int managerFrameTop(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return -1;
-    Display* display = info.info.x11.display;
+namespace {
+
+// The window manager's frame around the window now (_NET_FRAME_EXTENTS): left, right, top, bottom;
+// false where it says nothing.
+bool frameExtents(Display* display, Window window, long (&extents)[4]) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, info.info.x11.window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
-                           False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success)
-        return -1;
-    int top = -1;
-    // Left, right, top, bottom; format-32 items travel as C longs.
-    if (data != nullptr && type == XA_CARDINAL && format == 32 && count == 4)
-        top = static_cast<int>(reinterpret_cast<const long*>(data)[2]);
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) != Success)
+        return false;
+    const bool known = data != nullptr && type == XA_CARDINAL && format == 32 && count == 4;
+    // Format-32 items travel as C longs.
+    if (known) std::copy_n(reinterpret_cast<const long*>(data), 4, extents);
     if (data != nullptr) XFree(data);
-    return top;
+    return known;
+}
+
+}  // namespace
+
+int managerFrameTop(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return -1;
+    long extents[4] = {};
+    return frameExtents(info.info.x11.display, info.info.x11.window, extents) ? static_cast<int>(extents[2]) : -1;
+}
+
+bool askManagerToMove(SDL_Window* window, int x, int y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Window root = DefaultRootWindow(display);
+    const Atom request = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 1024, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) != Success)
+        return false;
+    bool supported = false;
+    if (data != nullptr && type == XA_ATOM && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            supported = supported || reinterpret_cast<const Atom*>(data)[i] == request;
+    if (data != nullptr) XFree(data);
+    if (!supported) return false;
+    // The frame's place, from the frame as it is now. (SDL's own move works it out from the frame it last
+    // heard of: asked while the window manager is giving the frame back, the window lands a frame's
+    // height off.)
+    long extents[4] = {};
+    if (!frameExtents(display, info.info.x11.window, extents)) return false;
+    constexpr long kNorthWestGravity = 1, kX = 1l << 8, kY = 1l << 9, kFromApplication = 1l << 12;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = kNorthWestGravity | kX | kY | kFromApplication;
+    event.xclient.data.l[1] = x - extents[0];
+    event.xclient.data.l[2] = y - extents[2];
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+    return true;
 }
 
 #else
@@ -119,6 +169,7 @@ void useFixedFrame(SDL_Window*, CloseBox) {}
 void offerIconSizes(SDL_Window*, const std::vector<rt::IconImage>&) {}
 ManagerFullScreen managerFullScreen(SDL_Window*) { return ManagerFullScreen::Unknown; }
 int managerFrameTop(SDL_Window*) { return -1; }
+bool askManagerToMove(SDL_Window*, int, int) { return false; }
 
 #endif
 

@@ -31,4 +31,9 @@ ManagerFullScreen managerFullScreen(SDL_Window* window);
 // nothing (no X11 driver, or no window manager).
 int managerFrameTop(SDL_Window* window);
 
+// Asks the window manager to put the window's client area at (x, y) of the screen, within the frame it
+// has now (_NET_MOVERESIZE_WINDOW). False, with nothing asked, where no window manager takes that
+// request or tells of its frame: SDL_SetWindowPosition is the way there.
+bool askManagerToMove(SDL_Window* window, int x, int y);
+
 }  // namespace sdl
