@@ -132,6 +132,7 @@ std::uint64_t monotonicNs() {
 // How long after a wait the display is not asked again: asking costs several system calls, and a loop
 // at a pass rate polls for every millisecond it makes up after a sleep, all within microseconds.
 constexpr std::uint64_t kPolledByWaitNs = 1'000'000;
+constexpr std::uint64_t kFullLookNs = 50'000'000;
 
 }  // namespace
 
@@ -257,6 +258,7 @@ rt::WindowId SdlBackend::createWindow(const rt::WindowSpec& layout) {
     if (icon_ != nullptr) SDL_SetWindowIcon(window, icon_);
     offerIconSizes(window, iconImages_);
     useFixedFrame(window, CloseBox::Shown);
+    displayQuiet_.watch(window);
     const rt::WindowId id = SDL_GetWindowID(window);
     Window& record = windows_[id];
     record.sdl = window;
@@ -542,9 +544,15 @@ bool SdlBackend::nextEvent(rt::Event& out) {
             pending_.pop_front();
             return true;
         }
-        const bool justAsked = monotonicNs() - waitEndedNs_ < kPolledByWaitNs;
-        if ((justAsked ? SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)
-                       : SDL_PollEvent(&event)) <= 0) {
+        // SDL is asked to look only where something may have come: not right after a wait, nor while the
+        // display has nothing new and no pad is open (pads are read when SDL looks); and at least every
+        // kFullLookNs all the same, for what else it watches (a pad plugged in).
+        const std::uint64_t nowNs = monotonicNs();
+        const bool justAsked = nowNs - waitEndedNs_ < kPolledByWaitNs;
+        const bool nothingNew = !justAsked && gamepads_.none() && nowNs < fullLookDueNs_ && displayQuiet_.quiet();
+        if (!justAsked && !nothingNew) fullLookDueNs_ = nowNs + kFullLookNs;
+        if ((justAsked || nothingNew ? SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)
+                                     : SDL_PollEvent(&event)) <= 0) {
             hearManagerIfDue();
             if (!focusLostToOthers()) return false;
             out = rt::Event{rt::EventType::FocusLost, 0};
@@ -566,6 +574,10 @@ void SdlBackend::waitForEvent(std::uint64_t untilMs) {
     for (;;) {
         // The next poll decides where the focus went, and hears the window manager.
         untilMs = std::min({untilMs, focusCheckAtMs_, managerCheckAtMs_});
+        if (untilMs != rt::kWaitForever && waitOnDisplay(untilMs * 1'000'000u)) {
+            if (!pending_.empty() || monotonicNs() >= untilMs * 1'000'000u) return;
+            continue;
+        }
         int timeout = -1;  // no deadline: sleep until something happens
         if (untilMs != rt::kWaitForever) {
             const std::uint64_t nowNs = monotonicNs();
@@ -586,6 +598,7 @@ void SdlBackend::waitForEvent(std::uint64_t untilMs) {
         SDL_Event event;
         const int got = SDL_WaitEventTimeout(&event, timeout);
         waitEndedNs_ = monotonicNs();
+        fullLookDueNs_ = waitEndedNs_ + kFullLookNs;  // SDL has looked
         if (got == 0) {
             if (untilMs == rt::kWaitForever) return;  // only an error ends an endless wait
             continue;  // SDL's clock may be a millisecond ahead of ours: wait out the rest
@@ -593,6 +606,26 @@ void SdlBackend::waitForEvent(std::uint64_t untilMs) {
         translate(event);
         if (!pending_.empty()) return;
     }
+}
+
+bool SdlBackend::waitOnDisplay(std::uint64_t untilNs) {
+    if (!gamepads_.none()) return false;
+    SDL_Event event;
+    if (monotonicNs() >= fullLookDueNs_) {  // SDL looks first, for what else it watches (a pad plugged in)
+        fullLookDueNs_ = monotonicNs() + kFullLookNs;
+        if (SDL_PollEvent(&event) > 0) {
+            translate(event);
+            return true;
+        }
+    }
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || !displayQuiet_.quiet()) return false;
+    const bool something = displayQuiet_.waitUntil(std::min(untilNs, fullLookDueNs_), monotonicNs());
+    waitEndedNs_ = monotonicNs();
+    if (something) {
+        fullLookDueNs_ = waitEndedNs_ + kFullLookNs;
+        if (SDL_PollEvent(&event) > 0) translate(event);
+    }
+    return true;
 }
 
 // ---- the question ----

@@ -14,6 +14,7 @@
 #include "backend/common/placement.h"
 #include "backend/sdl/sdl_present.h"
 #include "backend/sdl/sdl_window_frame.h"
+#include "backend/sdl/sdl_x11_quiet.h"
 #include "runtime/backend.h"
 #include "runtime/icon.h"
 #include "runtime/program_identity.h"
@@ -156,6 +157,12 @@ private:
     // When a wait last asked the display for its events: a poll right after it (the passes made up for
     // the milliseconds slept through, at a pass rate) takes only what is queued already.
     std::uint64_t waitEndedNs_ = 0;
+    std::uint64_t fullLookDueNs_ = 0;  // when SDL is next asked to look, even at a quiet display
+    // A wait with a deadline, as one wait on the display's connection where nothing else can bring an
+    // event (no pad open, nothing queued); SDL looks when it ends on something or a full look is due. It
+    // may end early, having taken an event or not. False where SDL's own wait is needed.
+    bool waitOnDisplay(std::uint64_t untilNs);
+    DisplayQuiet displayQuiet_;
 };
 
 }  // namespace sdl

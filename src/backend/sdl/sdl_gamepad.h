@@ -26,6 +26,7 @@ public:
     bool handle(const SDL_Event& event, std::vector<rt::Event>& out);
     // Closes every pad (before SDL ends).
     void close();
+    bool none() const { return pads_.empty(); }  // no pad open
 
 private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;

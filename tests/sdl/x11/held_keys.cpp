@@ -3,10 +3,12 @@
 // key's own included, and so does the next press of a key let go just as the question opened. A pad's A,
 // pressed while the question has the focus, is reported for the question's window, and handed back to
 // it as the key it stands for (as the runtime does), answers Yes. Return pressed with either Alt is
-// reported with Alt held.
+// reported with Alt held. A wait ends at its deadline, or early for a key; a pad plugged in during waits
+// is opened.
 // Keys are held and pressed with xdotool, on the display this runs on (tests/e2e/scenarios/question_held_keys.sh).
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,12 +39,13 @@ rt::WindowId openQuestionId = 0;
 std::vector<rt::Event> padEvents;  // the pad's events pumped, as reported
 std::vector<rt::Event> keyEvents;  // the keys pumped, as reported
 
-// Pumps the back-end's events for `ms`; returns the first answer of a question, or 0. A pad's events
-// for the open question go to it as the keys they stand for, as the runtime hands them.
-int pumpFor(sdl::SdlBackend& backend, Uint32 ms) {
-    const Uint32 end = SDL_GetTicks() + ms;
+// Pumps the back-end's events for `ms`, waiting for them in between as the runtime does; returns the
+// first answer of a question, or 0. A pad's events for the open question go to it as the keys they stand
+// for, as the runtime hands them.
+int pumpFor(sdl::SdlBackend& backend, std::uint64_t ms) {
+    const std::uint64_t end = backend.monotonicMs() + ms;
     int answer = 0;
-    while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
+    for (;;) {
         rt::Event event;
         while (backend.pollEvent(event)) {
             if (event.type == rt::EventType::DialogAnswer && answer == 0) answer = event.answer;
@@ -56,9 +59,30 @@ int pumpFor(sdl::SdlBackend& backend, Uint32 ms) {
                         backend.questionKey(event.window, change.key, change.down);
             }
         }
-        SDL_Delay(5);
+        if (backend.monotonicMs() >= end) return answer;
+        backend.waitForEvent(end);
     }
-    return answer;
+}
+
+// A wait with nothing to take ends at its deadline, not before; a key pressed during a long wait ends it.
+void waitsEnd(sdl::SdlBackend& backend) {
+    pumpFor(backend, 300);
+    std::uint64_t until = backend.monotonicMs() + 300;
+    backend.waitForEvent(until);
+    rt::Event event;
+    const bool taken = backend.pollEvent(event);
+    check(taken || backend.monotonicMs() >= until, "a wait with nothing to take ends at its deadline");
+    pumpFor(backend, 100);
+    keyEvents.clear();
+    if (std::system("(sleep 0.3; xdotool key shift) &") != 0) check(false, "xdotool in the background");
+    until = backend.monotonicMs() + 10000;
+    bool shift = false;
+    while (!shift && backend.monotonicMs() < until) {
+        backend.waitForEvent(until);
+        while (backend.pollEvent(event)) shift = shift || (event.type == rt::EventType::KeyDown && event.key == 16);
+    }
+    check(shift && backend.monotonicMs() < until, "a key pressed during a long wait ends it");
+    pumpFor(backend, 200);
 }
 
 // Holds `key` in the game window until it repeats, opens the question, and answers it with `then`,
@@ -160,6 +184,7 @@ int main() {
     while (SDL_GetKeyboardFocus() == nullptr && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) pumpFor(backend, 50);
     check(SDL_GetKeyboardFocus() != nullptr, "the window has the keyboard focus");
 
+    waitsEnd(backend);
     altReturn(backend, game, "Alt_R");
     altReturn(backend, game, "Alt_L");
     heldThenAnswered(backend, game, "Return", "n", rt::vbNo);
