@@ -194,8 +194,9 @@ try {
       await hold(dpad[way], true);
       await hold(dpad[way === 'left' ? 'right' : 'left'], false);
     }, 240000);
-    check(lastWay !== null, `the question comes after the last life (${Math.round((Date.now() - losing) / 1000)} s)`);
+    check(lastWay !== null, `the question comes after the last life (${Math.round((Date.now() - losing) / 1000)} s, ${lastWay} held)`);
     if (lastWay) await hold(dpad[lastWay], false);
+    await page.waitForTimeout(200); // read as let go before the next press
     await press(15);
     check((await page.evaluate(() => document.activeElement.id)) === 'no', 'the D-pad\'s Right chooses No in the question');
     await press(0);
