@@ -16,7 +16,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 base=(build-essential cmake pkg-config)
-play=("${base[@]}" libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation libx11-dev)
+play=("${base[@]}" libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation libx11-dev libxext-dev)
 x_tools=(xvfb xdotool imagemagick openbox wmctrl x11-utils)
 declare -A needs=(
   [play]="${play[*]}"

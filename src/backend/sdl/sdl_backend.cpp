@@ -189,7 +189,10 @@ SdlBackend::SdlBackend(const rt::ProgramIdentity& identity, int scale)
 
 SdlBackend::~SdlBackend() {
     questions_.clear();
-    for (auto& [id, window] : windows_) SDL_DestroyWindow(window.sdl);
+    for (auto& [id, window] : windows_) {
+        window.direct.reset();
+        SDL_DestroyWindow(window.sdl);
+    }
     windows_.clear();
     if (icon_ != nullptr) SDL_FreeSurface(icon_);
     fonts_.reset();
@@ -280,6 +283,7 @@ void SdlBackend::showWindow(rt::WindowId id) {
 void SdlBackend::destroyWindow(rt::WindowId id) {
     const auto it = windows_.find(id);
     if (it == windows_.end()) return;
+    it->second.direct.reset();  // before its window: the display still answers for what it was sent
     SDL_DestroyWindow(it->second.sdl);
     windows_.erase(it);
     if (lastShown_ == id) lastShown_ = 0;
@@ -292,7 +296,8 @@ void SdlBackend::setCaption(rt::WindowId id, const std::string& caption) {
 bool SdlBackend::present(rt::WindowId id, const rt::Surface& screen, const rt::FrameChanges& changes) {
     Window* window = windowOf(id);
     if (window == nullptr) return false;
-    if (presentImage(window->sdl, screen, window->full() ? 1 : scale_, &window->shown, &changes)) return true;
+    if (presentImage(window->sdl, screen, window->full() ? 1 : scale_, &window->shown, &changes, window->direct.get()))
+        return true;
     requireRoom(kRoomToStartALibrary);  // a frame that could not be shown for want of memory
     return false;
 }

@@ -85,6 +85,7 @@ private:
         SDL_Window* sdl = nullptr;
         SDL_Point image{};  // its client size as everything above sees it
         ShownFrame shown;   // what it shows, to send only what changes
+        std::unique_ptr<SharedImage> direct = std::make_unique<SharedImage>();  // its frames, where it can
         // Where the window was when it last went to full screen, owed back to it (`placeOwed`) until the
         // last switch of ours has settled.
         SDL_Point windowedPlace{};

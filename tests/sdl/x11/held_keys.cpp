@@ -4,7 +4,7 @@
 // pressed while the question has the focus, is reported for the question's window, and handed back to
 // it as the key it stands for (as the runtime does), answers Yes. Return pressed with either Alt is
 // reported with Alt held. A wait ends at its deadline, or early for a key; a pad plugged in during waits
-// is opened.
+// is opened; a frame's parts reach the window.
 // Keys are held and pressed with xdotool, on the display this runs on (tests/e2e/scenarios/question_held_keys.sh).
 #include <SDL.h>
 
@@ -19,6 +19,11 @@
 #include "runtime/constants.h"
 #include "runtime/pad_mapping.h"
 #include "runtime/surface.h"
+
+// Last: Xlib's macros (Expose, None...) would rename the runtime's own names.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -172,6 +177,43 @@ void padAnswers(sdl::SdlBackend& backend) {
     pumpFor(backend, 300);
 }
 
+// A frame's changed parts, far apart, each reach the window (read back from the display); what did not
+// change stays as the frame before left it.
+void partsShown(sdl::SdlBackend& backend, rt::WindowId game, rt::Surface& screen) {
+    for (rt::Pixel& pixel : screen.pixels) pixel = rt::rgb(0, 0, 0x80);
+    backend.presentAll(game, screen);
+    pumpFor(backend, 200);
+    const std::vector<rt::Rect> parts{{10, 10, 8, 8}, {500, 400, 8, 8}};
+    for (const rt::Rect& part : parts)
+        for (int y = part.top; y < part.top + part.height; ++y)
+            for (int x = part.left; x < part.left + part.width; ++x) screen.at(x, y) = rt::rgb(0xFF, 0xFF, 0);
+    screen.at(300, 250) = rt::rgb(0xFF, 0, 0);  // changed, but not said to be: not sent
+    rt::FrameChanges changes;
+    changes.whole = false;
+    changes.parts = parts;
+    backend.present(game, screen, changes);
+    pumpFor(backend, 300);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(SDL_GetWindowFromID(game), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        check(false, "the game window is an X window");
+        return;
+    }
+    XImage* shot = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, 600, 500, AllPlanes, ZPixmap);
+    if (shot == nullptr) {
+        check(false, "the window's pixels read back");
+        return;
+    }
+    const auto at = [&](int x, int y) { return static_cast<rt::Pixel>(XGetPixel(shot, x, y) & 0xFFFFFF); };
+    check(at(10, 10) == rt::rgb(0xFF, 0xFF, 0) && at(17, 17) == rt::rgb(0xFF, 0xFF, 0) &&
+              at(500, 400) == rt::rgb(0xFF, 0xFF, 0) && at(507, 407) == rt::rgb(0xFF, 0xFF, 0),
+          "both parts of a frame reach the window");
+    check(
+        at(18, 18) == rt::rgb(0, 0, 0x80) && at(300, 250) == rt::rgb(0, 0, 0x80) && at(499, 399) == rt::rgb(0, 0, 0x80),
+        "the rest shows the frame before");
+    XDestroyImage(shot);
+}
+
 }  // namespace
 
 int main() {
@@ -185,6 +227,7 @@ int main() {
     check(SDL_GetKeyboardFocus() != nullptr, "the window has the keyboard focus");
 
     waitsEnd(backend);
+    partsShown(backend, game, screen);
     altReturn(backend, game, "Alt_R");
     altReturn(backend, game, "Alt_L");
     heldThenAnswered(backend, game, "Return", "n", rt::vbNo);
