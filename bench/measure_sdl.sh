@@ -6,7 +6,8 @@
 #     (polled with xdotool, so each reading includes a few milliseconds of polling);
 #   - resident memory while the title screen plays and once it has settled, then during half a minute
 #     of play;
-#   - a frame of play from its clear to its present, at scale 1 and 2 (bench/quorvex_bench_play_sdl);
+#   - a frame of play from its clear to its present, at scale 1 and 2, back to back and a frame every
+#     11 ms as in play (bench/quorvex_bench_play_sdl);
 #   - frames of a loop paced as the game's, at scale 1 and 2 (BM_PacedFrames: median and 95th percentile);
 #   - the game loop's pace through the runtime in the busy loop and at --pass-rate 41000
 #     (BM_PacedPasses: frame spacing, time between flips of the aliens' frame, passes a second, processor);
@@ -31,7 +32,7 @@ start_display 1920x1200
 
 echo "== back-end per frame"
 "$bench" --benchmark_min_time=1 --benchmark_filter=-PacedPasses 2>/dev/null | grep -E "^(BM_|Benchmark|---)"
-echo "== a frame of play, its clear to its present, at scale 1 and 2"
+echo "== a frame of play, its clear to its present, at scale 1 and 2 (/0 back to back, /11 as in play)"
 "$(dirname "$bench")/quorvex_bench_play_sdl" 2>/dev/null | grep -E "^BM_"
 echo "== the game loop's pace through the runtime: busy (/0) and at 41,000 passes a second (/41000)"
 "$bench" --benchmark_filter=PacedPasses 2>/dev/null | grep -E "^BM_"

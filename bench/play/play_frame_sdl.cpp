@@ -1,13 +1,15 @@
 // What a frame of play costs from its clear to its present, on a real display through the SDL back-end:
 // the game window's own drawing (clear, ground, missile, ship, ten aliens, bomb, lives) with every
-// sprite moved as in play, then the window brought up to date and shown. The argument is the window's
-// scale. Needs a display (bench/measure_sdl.sh runs it on a private X server).
+// sprite moved as in play, then the window brought up to date and shown. The arguments are the window's
+// scale and the pace (0: frames back to back; 11: a frame every 11 ms, as in play). Needs a display
+// (bench/measure_sdl.sh runs it on a private X server).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program.h"
@@ -58,6 +60,10 @@ void BM_PlayFrame(benchmark::State& state) {
     rt::Event event;
     std::vector<double> costs;
     int frame = 0;
+    // Back to back (0), or a frame every 11 ms as in play: then the display has long shown the last frame
+    // when the next one starts, as in the game.
+    const auto pace = std::chrono::milliseconds(state.range(1));
+    auto next = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         drawFrame(g, ++frame);
@@ -65,12 +71,14 @@ void BM_PlayFrame(benchmark::State& state) {
         costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         while (backend->pollEvent(event)) {
         }
+        if (pace.count() > 0) std::this_thread::sleep_until(next += pace);
     }
     std::sort(costs.begin(), costs.end());
     state.counters["median_us"] = costs[costs.size() / 2];
     state.counters["p95_us"] = costs[costs.size() * 95 / 100];
 }
-BENCHMARK(BM_PlayFrame)->Arg(1)->Arg(2)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame)->Args({1, 0})->Args({2, 0})->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame)->Args({1, 11})->Args({2, 11})->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
