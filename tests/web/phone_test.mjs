@@ -140,9 +140,13 @@ try {
     const x = await ship();
     return x >= 0 ? [x] : null;
   }, 3000))?.[0] ?? -1;
-  const rightOn = await seen();
-  await page.waitForTimeout(300);
-  const rightOnLater = await seen();
+  // A life lost between the two readings brings the ship back to the middle: then they are read again.
+  let rightOn = -1, rightOnLater = -1;
+  for (let attempt = 0; attempt < 3 && !(rightOn > 0 && rightOnLater > rightOn); ++attempt) {
+    rightOn = await seen();
+    await page.waitForTimeout(300);
+    rightOnLater = await seen();
+  }
   check(rightOn > 0 && rightOnLater > rightOn, `the finger slid onto Right drives it right, on through the tap on Fire ` +
     `(at ${rightOn}, then ${rightOnLater})`);
   await finger.up(1);
