@@ -269,7 +269,8 @@ try {
   // looked at off the edges (0 and 504), where it would stand still held or not.
   let held = [];
   const stopped = () => held[0] > 0 && held[0] < 504 && held[0] === held[1];
-  for (let attempt = 0; attempt < 3 && !stopped(); ++attempt) {
+  // A life lost meanwhile hides the ship (-1): then it is tried again.
+  for (let attempt = 0; attempt < 8 && !stopped(); ++attempt) {
     await playing();
     await page.keyboard.down('ArrowLeft');
     await page.evaluate(() => window.dispatchEvent(new Event('blur')));
