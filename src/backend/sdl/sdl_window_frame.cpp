@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <optional>
 
 #if defined(QUORVEX_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -33,6 +34,26 @@ constexpr unsigned long kFunctionClose = 1ul << 5;
 constexpr unsigned long kDecorationBorder = 1ul << 1;
 constexpr unsigned long kDecorationTitle = 1ul << 3;
 constexpr unsigned long kDecorationMenu = 1ul << 4;  // the icon at the left of the title bar
+
+// Whether a window's list of atoms (`property`, at most `most` of them) names `wanted`; nothing where the
+// list cannot be read.
+std::optional<bool> listNames(Display* display, Window window, const char* property, const char* wanted, long most) {
+    const Atom name = XInternAtom(display, wanted, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, most, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) != Success)
+        return std::nullopt;
+    bool named = false;
+    if (data != nullptr && type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);  // format-32 items travel as C longs
+        for (unsigned long i = 0; i < count; ++i) named = named || atoms[i] == name;
+    }
+    if (data != nullptr) XFree(data);
+    return named;
+}
 
 }  // namespace
 
@@ -76,23 +97,10 @@ ManagerFullScreen managerFullScreen(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
         return ManagerFullScreen::Unknown;
-    Display* display = info.info.x11.display;
-    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False,
-                           XA_ATOM, &type, &format, &count, &after, &data) != Success)
-        return ManagerFullScreen::Unknown;
-    ManagerFullScreen state = ManagerFullScreen::Off;
-    if (data != nullptr && type == XA_ATOM && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);  // format-32 items travel as C longs
-        for (unsigned long i = 0; i < count; ++i)
-            if (atoms[i] == fullScreen) state = ManagerFullScreen::On;
-    }
-    if (data != nullptr) XFree(data);
-    return state;
+    const std::optional<bool> full =
+        listNames(info.info.x11.display, info.info.x11.window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", 64);
+    if (!full) return ManagerFullScreen::Unknown;
+    return *full ? ManagerFullScreen::On : ManagerFullScreen::Off;
 }
 
 namespace {
@@ -129,21 +137,10 @@ bool askManagerToMove(SDL_Window* window, int x, int y) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
     Display* display = info.info.x11.display;
-    const Window root = DefaultRootWindow(display);
     const Atom request = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 1024, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) != Success)
+    if (!listNames(display, DefaultRootWindow(display), "_NET_SUPPORTED", "_NET_MOVERESIZE_WINDOW", 1024)
+             .value_or(false))
         return false;
-    bool supported = false;
-    if (data != nullptr && type == XA_ATOM && format == 32)
-        for (unsigned long i = 0; i < count; ++i)
-            supported = supported || reinterpret_cast<const Atom*>(data)[i] == request;
-    if (data != nullptr) XFree(data);
-    if (!supported) return false;
     // The frame's place, from the frame as it is now. (SDL's own move works it out from the frame it last
     // heard of: asked while the window manager is giving the frame back, the window lands a frame's
     // height off.)
@@ -158,7 +155,7 @@ bool askManagerToMove(SDL_Window* window, int x, int y) {
     event.xclient.data.l[0] = kNorthWestGravity | kX | kY | kFromApplication;
     event.xclient.data.l[1] = x - extents[0];
     event.xclient.data.l[2] = y - extents[2];
-    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
     return true;
 }
