@@ -40,7 +40,7 @@ set(rules
   "^tests/game/@${app},backend/headless/@${standardOrTesting}"
   "^tests/backend/@runtime/,backend/common/@${standardOrTesting}"
   "^tests/win32/@runtime/,backend/common/,backend/win32/@^([a-z_0-9]+|[a-z0-9]+\\.h|(gtest|gmock)/.*)$"
-  "^tests/sdl/@runtime/,backend/common/,backend/sdl/@^(SDL.*|X11/.*|[a-z_0-9]+|[a-z]+\\.h|(gtest|gmock)/.*)$"
+  "^tests/sdl/@runtime/,backend/common/,backend/sdl/@^(SDL.*|X11/.*|[a-z_0-9]+|[a-z]+\\.h|sys/[a-z]+\\.h|(gtest|gmock)/.*)$"
   "^bench/sdl/@runtime/,backend/common/,backend/sdl/@^(benchmark/.*|[a-z_0-9]+)$"
   "^bench/play/@${app},backend/sdl/@^(benchmark/.*|[a-z_0-9]+)$"
   "^bench/win32/@runtime/,backend/common/,backend/win32/@^([a-z_0-9]+)$"

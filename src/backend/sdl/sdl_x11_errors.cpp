@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <string>
 
 #if defined(QUORVEX_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
@@ -51,6 +53,10 @@ void tolerateLateWakeups() {
 void endOnLostDisplay(const std::string& command) {
     commandName = command;
     XSetIOErrorHandler(handleLostDisplay);
+    // A server that ends between Xlib's look at the connection and its next write would have that write
+    // raise SIGPIPE, ending the process silently (status 141) before Xlib sees the connection is gone.
+    // Ignored, the write fails, and the handler above says so and ends with status 1.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 #else

@@ -4,7 +4,8 @@
 // pressed while the question has the focus, is reported for the question's window, and handed back to
 // it as the key it stands for (as the runtime does), answers Yes. Return pressed with either Alt is
 // reported with Alt held. A wait ends at its deadline, or early for a key; a pad plugged in during waits
-// is opened; a frame's parts reach the window.
+// is opened; a frame's parts reach the window; a write to a connection whose server has gone fails
+// instead of ending the process.
 // Keys are held and pressed with xdotool, on the display this runs on (tests/e2e/scenarios/question_held_keys.sh).
 #include <SDL.h>
 
@@ -12,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
 #include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "backend/sdl/sdl_backend.h"
 #include "runtime/constants.h"
@@ -214,10 +217,23 @@ void partsShown(sdl::SdlBackend& backend, rt::WindowId game, rt::Surface& screen
     XDestroyImage(shot);
 }
 
+// The server can end between Xlib's look at its connection and its next write: that write must fail,
+// so that the lost display is reported as such, not end the process by a signal (status 141).
+void writeToAGoneServer() {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return check(false, "a socket pair");
+    close(ends[1]);
+    const char byte = 0;
+    const bool failed = write(ends[0], &byte, 1) < 0;
+    close(ends[0]);
+    check(failed, "a write to a connection closed at the other end fails, and the process goes on");
+}
+
 }  // namespace
 
 int main() {
     sdl::SdlBackend backend({"Quorvex", "quorvex", {}}, 1);
+    writeToAGoneServer();
     const rt::WindowId game = backend.createWindow({"Held keys", 600, 500});
     rt::Surface screen(600, 500);
     backend.showWindow(game);
