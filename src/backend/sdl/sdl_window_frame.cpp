@@ -1,7 +1,6 @@
 #include "backend/sdl/sdl_window_frame.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <optional>
@@ -9,6 +8,8 @@
 #if defined(QUORVEX_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "backend/sdl/sdl_x11_window.h"
 #define QUORVEX_FRAME_HINTS 1
 #endif
 
@@ -58,25 +59,23 @@ std::optional<bool> listNames(Display* display, Window window, const char* prope
 }  // namespace
 
 void useFixedFrame(SDL_Window* window, CloseBox closeBox) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
+    const std::optional<X11Window> xw = x11WindowOf(window);
+    if (!xw) return;
+    Display* display = xw->display;
     // Not resizable: no size function and no maximise or minimise function, so no such box either.
     const MotifHints hints{kHintsFunctions | kHintsDecorations,
                            kFunctionMove | (closeBox == CloseBox::Shown ? kFunctionClose : 0ul),
                            kDecorationBorder | kDecorationTitle | kDecorationMenu, 0, 0};
     const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
+    XChangeProperty(display, xw->window, property, property, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&hints), sizeof(hints) / sizeof(long));
     XFlush(display);
 }
 
 void offerIconSizes(SDL_Window* window, const std::vector<rt::IconImage>& images) {
     if (images.empty()) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    const std::optional<X11Window> xw = x11WindowOf(window);
+    if (!xw) return;
     // _NET_WM_ICON: width, height, then the ARGB pixels, for each size in turn; C longs, as any
     // format-32 property.
     std::vector<unsigned long> cardinals;
@@ -85,20 +84,17 @@ void offerIconSizes(SDL_Window* window, const std::vector<rt::IconImage>& images
         cardinals.push_back(static_cast<unsigned long>(icon.image.height));
         for (const std::uint32_t pixel : icon.argb()) cardinals.push_back(pixel);
     }
-    Display* display = info.info.x11.display;
-    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(cardinals.data()),
-                    static_cast<int>(cardinals.size()));
+    Display* display = xw->display;
+    XChangeProperty(display, xw->window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(cardinals.data()), static_cast<int>(cardinals.size()));
     XFlush(display);
 }
 
 ManagerFullScreen managerFullScreen(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return ManagerFullScreen::Unknown;
+    const std::optional<X11Window> xw = x11WindowOf(window);
+    if (!xw) return ManagerFullScreen::Unknown;
     const std::optional<bool> full =
-        listNames(info.info.x11.display, info.info.x11.window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", 64);
+        listNames(xw->display, xw->window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", 64);
     if (!full) return ManagerFullScreen::Unknown;
     return *full ? ManagerFullScreen::On : ManagerFullScreen::Off;
 }
@@ -125,18 +121,16 @@ bool frameExtents(Display* display, Window window, long (&extents)[4]) {
 }  // namespace
 
 int managerFrameTop(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return -1;
+    const std::optional<X11Window> xw = x11WindowOf(window);
+    if (!xw) return -1;
     long extents[4] = {};
-    return frameExtents(info.info.x11.display, info.info.x11.window, extents) ? static_cast<int>(extents[2]) : -1;
+    return frameExtents(xw->display, xw->window, extents) ? static_cast<int>(extents[2]) : -1;
 }
 
 bool askManagerToMove(SDL_Window* window, int x, int y) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* display = info.info.x11.display;
+    const std::optional<X11Window> xw = x11WindowOf(window);
+    if (!xw) return false;
+    Display* display = xw->display;
     const Atom request = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
     if (!listNames(display, DefaultRootWindow(display), "_NET_SUPPORTED", "_NET_MOVERESIZE_WINDOW", 1024)
              .value_or(false))
@@ -145,11 +139,11 @@ bool askManagerToMove(SDL_Window* window, int x, int y) {
     // heard of: asked while the window manager is giving the frame back, the window lands a frame's
     // height off.)
     long extents[4] = {};
-    if (!frameExtents(display, info.info.x11.window, extents)) return false;
+    if (!frameExtents(display, xw->window, extents)) return false;
     constexpr long kNorthWestGravity = 1, kX = 1l << 8, kY = 1l << 9, kFromApplication = 1l << 12;
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = info.info.x11.window;
+    event.xclient.window = xw->window;
     event.xclient.message_type = request;
     event.xclient.format = 32;
     event.xclient.data.l[0] = kNorthWestGravity | kX | kY | kFromApplication;

@@ -1,10 +1,10 @@
 #include "backend/sdl/sdl_x11_keyboard.h"
 
-#include <SDL_syswm.h>
-
 #if defined(QUORVEX_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include "backend/sdl/sdl_x11_window.h"
 #endif
 
 namespace sdl {
@@ -33,11 +33,9 @@ KeySym keySymOf(SDL_Keycode key) {
 }  // namespace
 
 bool keyCertainlyUp(SDL_Window* window, SDL_Keycode key) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    Display* display = info.info.x11.display;
+    const std::optional<X11Window> xw = x11WindowOf(window);
+    if (!xw) return false;
+    Display* display = xw->display;
     const KeySym symbol = keySymOf(key);
     const KeyCode code = symbol == 0 ? 0 : XKeysymToKeycode(display, symbol);
     if (code == 0) return false;

@@ -1,7 +1,5 @@
 #include "backend/sdl/sdl_x11_present.h"
 
-#include <SDL_syswm.h>
-
 #include <cstring>
 #include <string>
 
@@ -12,6 +10,8 @@
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+
+#include "backend/sdl/sdl_x11_window.h"
 #define QUORVEX_SHARED_IMAGE 1
 #endif
 
@@ -81,11 +81,10 @@ bool SharedImage::ready(SDL_Window* window, int width, int height) {
 
 bool SharedImage::make(SDL_Window* window, int width, int height) {
     if (x_ == nullptr) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+        const std::optional<X11Window> xw = x11WindowOf(window);
+        if (!xw) return false;
         // Shared memory is the local machine's: a display reached over the network has none of ours.
-        const std::string name = DisplayString(info.info.x11.display);
+        const std::string name = DisplayString(xw->display);
         if (name.empty() || (name[0] != ':' && name.rfind("unix:", 0) != 0)) return false;
         Display* display = XOpenDisplay(name.c_str());
         if (display == nullptr) return false;
@@ -95,7 +94,7 @@ bool SharedImage::make(SDL_Window* window, int width, int height) {
         }
         x_ = new X11;
         x_->display = display;
-        x_->window = info.info.x11.window;
+        x_->window = xw->window;
         x_->completion = XShmGetEventBase(display) + ShmCompletion;
         x_->gc = XCreateGC(display, x_->window, 0, nullptr);
     }

@@ -1,13 +1,14 @@
 #include "backend/sdl/sdl_x11_quiet.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #if defined(QUORVEX_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #include <poll.h>
 
 #include <ctime>
+
+#include "backend/sdl/sdl_x11_window.h"
 #define QUORVEX_QUIET_X11 1
 #endif
 
@@ -17,11 +18,10 @@ namespace sdl {
 
 void DisplayQuiet::watch(SDL_Window* window) {
     if (display_ != nullptr || window == nullptr) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-    display_ = info.info.x11.display;
-    fd_ = ConnectionNumber(info.info.x11.display);
+    const std::optional<X11Window> xw = x11WindowOf(window);
+    if (!xw) return;
+    display_ = xw->display;
+    fd_ = ConnectionNumber(xw->display);
 }
 
 bool DisplayQuiet::quiet() const {
