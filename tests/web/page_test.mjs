@@ -198,6 +198,7 @@ try {
   await page.keyboard.up('ArrowLeft');
   await page.keyboard.press('Space');
   await page.waitForTimeout(1000);
+  await until(() => page.evaluate(() => window.frames.checked > 50), 6000);  // a "Get Ready" shows none
   let frames = await page.evaluate(() => ({ ...window.frames }));
   check(frames.checked > 50 && frames.partial > frames.checked / 2 && frames.differing === 0,
     `2 s of play: every frame on the canvas is the program's image (${frames.checked} frames, ${frames.partial} ` +
@@ -213,7 +214,8 @@ try {
   });
   await page.waitForTimeout(300);
   await page.evaluate(() => Object.assign(window.frames, { checked: 0, differing: 0, first: '' }));
-  await page.waitForTimeout(700);
+  // A life lost meanwhile pauses the frames for its "Get Ready": they are counted until enough came.
+  await until(() => page.evaluate(() => window.frames.checked > 20), 6000);
   frames = await page.evaluate(() => ({ ...window.frames, on: false }));
   await page.evaluate(() => { window.frames.on = false; });
   check(frames.checked > 20 && frames.differing === 0,
