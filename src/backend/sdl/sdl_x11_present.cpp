@@ -1,6 +1,5 @@
 #include "backend/sdl/sdl_x11_present.h"
 
-#include <cstring>
 #include <string>
 
 #if defined(QUORVEX_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11) && defined(QUORVEX_HAVE_XSHM)

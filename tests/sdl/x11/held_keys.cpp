@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,9 @@
 #include "runtime/surface.h"
 
 // Last: Xlib's macros (Expose, None...) would rename the runtime's own names.
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "backend/sdl/sdl_x11_window.h"
 
 namespace {
 
@@ -196,13 +197,12 @@ void partsShown(sdl::SdlBackend& backend, rt::WindowId game, rt::Surface& screen
     changes.parts = parts;
     backend.present(game, screen, changes);
     pumpFor(backend, 300);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(SDL_GetWindowFromID(game), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    const std::optional<sdl::X11Window> xw = sdl::x11WindowOf(SDL_GetWindowFromID(game));
+    if (!xw) {
         check(false, "the game window is an X window");
         return;
     }
-    XImage* shot = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, 600, 500, AllPlanes, ZPixmap);
+    XImage* shot = XGetImage(xw->display, xw->window, 0, 0, 600, 500, AllPlanes, ZPixmap);
     if (shot == nullptr) {
         check(false, "the window's pixels read back");
         return;
